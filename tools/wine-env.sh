@@ -6,7 +6,7 @@
 #   wine-env.sh stop DIR    stop them
 #   wine-env.sh exec DIR CMD...  run CMD inside the bed (used by the test wrapper)
 set -u
-cmd=${1:?start|stop|exec}; dir=${2:?dir}; shift 2
+cmd=${1:?start|stop|exec}; dir=$(realpath -m "${2:?dir}"); shift 2
 env_in() {
   export WINEARCH=win32 WINEPREFIX="$dir/prefix" HOME="$dir/home"
   export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 WINEDEBUG=${WINEDEBUG:--all}
