@@ -15,6 +15,9 @@ void SetDataFolder(const char *path);                    // appends "\\" when mi
 const char *GetDataFolder();                             // "" until set
 
 FILE *OpenDataFile(const char *name, const char *mode);  // null when not found
+// OpenDataFile that also gives the bytes the stream holds for the name: an archive
+// member's index size, or the length of a plain file (0 when not found).
+FILE *OpenDataFileSized(const char *name, const char *mode, int32_t *size);
 FILE *Ffopen(const char *name, const char *mode);        // retry box until it opens
 char *ResolveDataFile(const char *name, char *out);      // out (260 bytes) or null
 int DataFileExists(const char *name);
@@ -22,8 +25,12 @@ int HasDataFile(const char *name);
 int32_t GetDataFileSize(const char *name);
 uint64_t GetLooseFileTime(const char *name);
 void ArcFsCleanup();
+// The setup program: lookups that no group answers fall back to the plain file of the
+// given name relative to the current folder.
+void SetLooseFilesAllowed(int allowed);
 
 // The work of the regist_arcfile and release_arcfile built-ins: the group named by the
-// path's file-name part without folder and extension.
+// path's file-name part without folder and extension. RegistArcFile returns the
+// group kind; ReleaseArcFile 0, or -1 when no group has that name.
 int RegistArcFile(const char *path);
 int ReleaseArcFile(const char *path);
