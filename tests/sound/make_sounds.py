@@ -1,0 +1,40 @@
+"""Sound fixtures made at test time with sox and oggenc, and the reference decodes
+the decoder tests compare against: sox's own decode of the ADPCM files it encodes,
+libvorbisfile's float output (through ogg_reference.c, built here with gcc) and
+oggdec's 16-bit output. Usage: make_sounds.py <work dir> <source dir>"""
+import os
+import subprocess
+import sys
+
+work, source = sys.argv[1], sys.argv[2]
+here = os.path.join(source, "tests", "sound")
+os.chdir(work)
+
+
+def run(*args):
+    subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def tone(name, rate, channels, seconds):
+    # Two tones with a slow sweep, repeatable (no noise source).
+    run("sox", "-R", "-n", "-r", str(rate), "-c", str(channels), "-b", "16", name,
+        "synth", str(seconds), "sine", "220-880", "sine", "330", "gain", "-3")
+
+
+# Microsoft ADPCM, encoded by sox, with sox's decode as the reference.
+for base, rate, channels, seconds in [("adpcm_m11", 11025, 1, 0.7), ("adpcm_m22", 22050, 1, 0.6),
+                                      ("adpcm_s44", 44100, 2, 0.5)]:
+    tone(base + "_src.wav", rate, channels, seconds)
+    run("sox", base + "_src.wav", "-e", "ms-adpcm", base + ".wav")
+    run("sox", base + ".wav", "-t", "raw", "-e", "signed", "-b", "16", "-L", base + ".sox.raw")
+
+# Ogg Vorbis, encoded by oggenc, with two reference decodes.
+run("gcc", "-O1", "-o", "ogg_reference", os.path.join(here, "ogg_reference.c"),
+    "-lvorbisfile", "-lvorbis", "-logg", "-lm")
+for base, rate, channels, seconds in [("ogg_s44", 44100, 2, 3.0), ("ogg_m22", 22050, 1, 0.9),
+                                      ("ogg_short", 44100, 2, 0.3), ("ogg_loop", 44100, 2, 0.5),
+                                      ("ogg_m44", 44100, 1, 0.4)]:
+    tone(base + "_src.wav", rate, channels, seconds)
+    run("oggenc", "-Q", "-q", "2", "-o", base + ".ogg", base + "_src.wav")
+    run("./ogg_reference", base + ".ogg", base + ".ref.raw")
+    run("oggdec", "-Q", "-R", "-b", "16", "-o", base + ".oggdec.raw", base + ".ogg")
