@@ -165,3 +165,12 @@ int IsMaskName(const char *name) {
     if (i > 0 && name[i] == '_' && (name[i + 1] == '.' || name[i + 1] == 0)) return 1;
   return 0;
 }
+
+int MaskBaseName(const char *bareName, char *base, size_t size) {
+  size_t last = 0, i = 0;
+  for (; bareName[i]; i += SjisCharLen(bareName + i)) last = i;
+  if (i < 2 || last != i - 1 || bareName[last] != '_' || last >= size) return 0;
+  memcpy(base, bareName, last);
+  base[last] = 0;
+  return 1;
+}

@@ -41,3 +41,5 @@ int Rc8Decode(const uint8_t *data, size_t size, PicImage *out);
 // 1 when the name with "." appended contains "_." after its first character,
 // stepping over double-byte characters: the alpha-companion naming convention.
 int IsMaskName(const char *name);
+// 1 when a bare name (no extension) ends in that "_": base gets the name without it.
+int MaskBaseName(const char *bareName, char *base, size_t size);

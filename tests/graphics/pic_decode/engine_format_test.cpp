@@ -167,6 +167,14 @@ TEST(EngineFormats, MaskNames) {
                         {"_chara", 0}, {"_", 0},          {"_.png", 0},    {"a__", 1},      {"\x83\x5f.png", 0},
                         {"\x83\x5f", 0}, {"\x83\x5f_.png", 1}};  // ダ ends in byte 0x5F
   for (const Case &c : cases) EXPECT_EQ(c.mask, IsMaskName(c.name)) << c.name;
+  struct BaseCase { const char *bare, *base; };
+  const BaseCase bases[] = {{"chara_", "chara"}, {"a__", "a_"}, {"\x83\x5f_", "\x83\x5f"},
+                            {"_", nullptr},      {"\x83\x5f", nullptr}, {"a_b", nullptr}};
+  for (const BaseCase &c : bases) {
+    char base[16] = "untouched";
+    EXPECT_EQ(c.base != nullptr, MaskBaseName(c.bare, base, sizeof base)) << c.bare;
+    EXPECT_STREQ(c.base ? c.base : "untouched", base);
+  }
 }
 
 }  // namespace

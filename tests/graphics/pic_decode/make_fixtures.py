@@ -171,7 +171,7 @@ for name, args in (("colour.jpg", ["src.png", "-quality", "92"]),
                    ("progressive.jpg", ["src.png", "-interlace", "JPEG", "-quality", "85"])):
     im(*args, name)
     ref, _ = im_reference(name, False)
-    manifest.append("%s 41 27 colour %s - 4" % (name, ref))
+    manifest.append("%s 41 27 colour %s - 2" % (name, ref))
 im("src.png", "-colorspace", "CMYK", "cmyk.jpg")
 manifest.append("cmyk.jpg 41 27 fail - - 0")
 

@@ -1,0 +1,97 @@
+// The PNG reader on data files: the decoded file and the header probe, each kept by
+// path, the "PNG エラー" box (once per path) and page copies.
+#include <windows.h>
+
+#include <string.h>
+
+#include "core/box_seam.h"
+#include "core/datafile.h"
+#include "core/sjis.h"
+#include "graphics/pic_file.h"
+#include "graphics/pic_names.h"
+#include "graphics/pic_page.h"
+#include "graphics/picture_formats.h"
+#include "graphics/png_decode.h"
+
+static char g_pngPath[PIC_NAME_SIZE];  // empty: nothing cached
+static PicPair g_png;
+static char g_probePath[PIC_NAME_SIZE];
+static PngSizeInfo g_probe;  // all 0 when the probe failed
+
+static void ShowPngError() { SeamMessageBox(nullptr, "PNG エラー", "PNG エラー", MB_OK | MB_ICONERROR); }
+
+static int SamePath(const char *cached, const char *path) {
+  return cached[0] && SjisCompareNoCase(cached, path) == 0;
+}
+
+// Reads the file and runs one of the two readers; any failure shows the box.
+static void ReadPng(const char *path, PicPair *pair, PngSizeInfo *info) {
+  PicBytes bytes;
+  TPngResult result = PNG_RESULT_NOT_OPENED;
+  if (ReadPictureBytes(path, &bytes) == 0) {
+    result = pair ? PngDecode(bytes.data, bytes.size, pair) : PngReadHeader(bytes.data, bytes.size, info);
+    FreePicBytes(&bytes);
+  }
+  if (result != PNG_RESULT_OK) ShowPngError();
+}
+
+void LoadPngFile(const char *path) {
+  if (SamePath(g_pngPath, path)) return;
+  SjisCopy(g_pngPath, sizeof g_pngPath, path);
+  PicPairFree(&g_png);
+  ReadPng(path, &g_png, nullptr);
+}
+
+void PngProbeHeader(const char *path) {
+  if (SamePath(g_probePath, path)) return;
+  SjisCopy(g_probePath, sizeof g_probePath, path);
+  memset(&g_probe, 0, sizeof g_probe);
+  ReadPng(path, nullptr, &g_probe);
+}
+
+int PngExists(const char *name) {
+  char base[PIC_NAME_SIZE];
+  if (!PlaneRequest(name, base)) return HasDataFile(name);
+  if (!DataFileExists(base)) return 0;
+  PngProbeHeader(base);
+  return g_probe.hasPlane;
+}
+
+// The probed size of the part a name asks for, or null.
+static const PngSizeInfo *ProbeFor(const char *name) {
+  char base[PIC_NAME_SIZE];
+  if (PlaneRequest(name, base)) {
+    if (!DataFileExists(base)) return nullptr;
+    PngProbeHeader(base);
+    return g_probe.hasPlane ? &g_probe : nullptr;
+  }
+  PngProbeHeader(name);
+  return g_probe.width ? &g_probe : nullptr;
+}
+
+int32_t PngWidth(const char *name) {
+  const PngSizeInfo *info = ProbeFor(name);
+  return info ? info->width : 0;
+}
+
+int32_t PngHeight(const char *name) {
+  const PngSizeInfo *info = ProbeFor(name);
+  return info ? info->height : 0;
+}
+
+PageRecord *LoadPngPage(const char *name) {
+  char base[PIC_NAME_SIZE];
+  if (PlaneRequest(name, base)) {
+    if (!DataFileExists(base)) return nullptr;
+    LoadPngFile(base);
+    return PageFromPicImage(&g_png.plane, 0);
+  }
+  LoadPngFile(name);
+  return PageFromPicImage(&g_png.colour, 0);
+}
+
+void ForgetPngFile() {
+  g_pngPath[0] = 0;
+  g_probePath[0] = 0;
+  PicPairFree(&g_png);
+}
