@@ -22,9 +22,10 @@ python3 tools/arcpack.py -v 3 "$game/fastdata.arc" "$game/pack/fastdata"
 rm -rf "$game/pack"
 
 dvcat() { (cd "$game" && "$top/tools/wine-env.sh" exec "$bed" wine "$top/build/tools/dvcat/dvcat.exe" "$@"); }
+# The data folder is the game folder, as the engine sets it.
 show() {
   echo "== $1"
-  dvcat -g fastdata -g data "$1" 2>/dev/null | iconv -f CP932 -t UTF-8
+  dvcat -d . -g fastdata -g data "$1" 2>/dev/null | iconv -f CP932 -t UTF-8
 }
 
 echo "Game folder: $game"
@@ -34,4 +35,4 @@ for name in dorvak.env readme.txt msg挨拶.txt profile.txt credits.txt version.
   show "$name"
 done
 echo "== a name no group holds"
-dvcat -g fastdata -g data missing.png 2>&1 >/dev/null || echo "(exit code $?)"
+dvcat -d . -g fastdata -g data missing.png 2>&1 >/dev/null || echo "(exit code $?)"
