@@ -39,7 +39,7 @@ ChildResult RunDvcat(const std::string &args) {
   si.hStdError = err;
   PROCESS_INFORMATION pi;
   if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-    WaitForSingleObject(pi.hProcess, 60000);
+    if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 0xDEADBEEFu);
     GetExitCodeProcess(pi.hProcess, &r.code);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
