@@ -89,23 +89,25 @@ static int AppendIndicators(int at, const int32_t *indicators) {
   return at;
 }
 
+static void SetSeat(HandEvalContext &c, int32_t wind, int32_t reach, int32_t ippatsu, const int32_t *tiles,
+                    const int32_t *flags, const int32_t *called) {
+  c.seatWind = wind;
+  c.reach = reach;
+  c.ippatsu = ippatsu;
+  c.tiles = tiles;
+  c.flags = flags;
+  c.called = called;
+}
+
 int MahjongPrepareSeat(int seat) {
   const MahjongScriptState &s = MahjongState();
   HandEvalContext &c = g_context;
   if (seat == MJ_PLAYER_SEAT) {
-    c.seatWind = s.my_kaze;
-    c.reach = s.my_is_reach;
-    c.ippatsu = s.my_reach_cyokugo;
-    c.tiles = s.my_pre_te;
-    c.flags = s.my_naki_flag;
-    c.called = s.my_naki_flag2;
+    SetSeat(c, s.my_kaze, s.my_is_reach, s.my_reach_cyokugo, s.my_pre_te, s.my_naki_flag, s.my_naki_flag2);
   } else if (seat >= 0 && seat < MJ_COMPUTERS) {
-    c.seatWind = s.com_kaze[seat];
-    c.reach = s.com_is_reach[seat];
-    c.ippatsu = s.com_reach_cyokugo[seat];
-    c.tiles = s.com_pre_te + seat * MJ_HAND_SLOTS;
-    c.flags = s.com_naki_flag + seat * MJ_HAND_SLOTS;
-    c.called = s.com_naki_flag2 + seat * MJ_HAND_SLOTS;
+    int row = seat * MJ_HAND_SLOTS;
+    SetSeat(c, s.com_kaze[seat], s.com_is_reach[seat], s.com_reach_cyokugo[seat], s.com_pre_te + row,
+            s.com_naki_flag + row, s.com_naki_flag2 + row);
   } else {
     return 0;
   }

@@ -56,6 +56,10 @@ const HandRow kRows[] = {
     // A triplet wait scores 2 fu; wait fu looks at called sequences too.
     {"111m456p234s55s77s+7s", "reach", 1, 1, 50, 1, 16, 8, 4, 0, "立直:1"},
     {"[123p]45p456p789p99m+3p", "haitei", 1, 1, 30, 2, 20, 10, 5, 0, "一気通貫:1 ハイテイ:1"},
+    // Three equal tiles are always a triplet, never three equal sequences.
+    {"11122233m789p55s+3m", "reach", 1, 1, 50, 3, 64, 32, 16, 0, "立直:1 三連刻:2"},
+    // A pair of the seat wind that is also the round wind scores 2 fu, not 4.
+    {"(2222m)567p345s678s1z+1z", "seat=0 reach", 1, 1, 50, 1, 24, 8, 8, 0, "立直:1"},
     // 20 fu becomes 30 only for exactly one yaku han.
     {"[234m]567p234s66s67s+5s", "", 1, 1, 30, 1, 10, 5, 3, 0, "タンヤオ:1"},
     {"[234m]567p234s66s67s+5s", "dora=5s", 1, 1, 30, 4, 77, 39, 20, 0, "タンヤオ:1 ドラ３:3"},
