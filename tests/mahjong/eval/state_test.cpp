@@ -15,12 +15,12 @@
 #include "mahjong/mj_vars.h"
 
 namespace {
-struct VarSpec {
+struct VarDecl {
   const char *name;  // without its group
   int rows, cols;    // 0, 0 for an int
 };
 
-const VarSpec kState[] = {
+const VarDecl kState[] = {
     {"@M_my_score", 0, 0},         {"@M_my_pre_te#", 1, 14},       {"@M_my_naki_flag#", 1, 14},
     {"@M_my_naki_flag2#", 1, 14},  {"@M_my_sute#", 1, 40},         {"@M_my_is_reach", 0, 0},
     {"@M_my_reach_cyokugo", 0, 0}, {"@M_my_kaze", 0, 0},           {"@M_my_luck", 0, 0},
@@ -44,17 +44,17 @@ const VarSpec kState[] = {
 const char *const kRules[] = {"#kuitan@CONFIG", "#tumopin@CONFIG", "#uradora@CONFIG", "#kandora@CONFIG",
                               "#akau@CONFIG",   "#dobon@CONFIG",   "#tonnan@CONFIG",  "#syairi@CONFIG",
                               "#oyanagare@CONFIG", "@ConEn@GLOBAL", "@InSuv@GLOBAL"};
-const VarSpec kResults[] = {
+const VarDecl kResults[] = {
     {"@M_yaku_no#", 1, 8},       {"@M_yaku_han#", 1, 8},     {"@M_yaku_fu_total", 0, 0},
     {"@M_yaku_han_total", 0, 0}, {"@M_yaku_man_total", 0, 0}, {"@M_yaku_score", 0, 0},
     {"@M_yaku_score_ko", 0, 0},  {"@M_yaku_score_oya", 0, 0}, {"@M_yaku_is_tumo", 0, 0},
     {"@M_yaku_is_reach", 0, 0},  {"@M_yaku_my_kaze", 0, 0},
 };
 
-std::string Full(const VarSpec &v) { return std::string(v.name) + "@GLOBAL"; }
+std::string Full(const VarDecl &v) { return std::string(v.name) + "@GLOBAL"; }
 
 // Declares a variable whose values start at base (an int holds base itself).
-void Declare(const VarSpec &v, int32_t base) {
+void Declare(const VarDecl &v, int32_t base) {
   if (v.rows == 0) {
     FakeDeclareInt(Full(v), base);
   } else {
@@ -65,17 +65,17 @@ void Declare(const VarSpec &v, int32_t base) {
 void DeclareAll() {
   FakeVarsInstall();
   int32_t base = 1000;
-  for (const VarSpec &v : kState) Declare(v, base += 1000);
+  for (const VarDecl &v : kState) Declare(v, base += 1000);
   for (const char *r : kRules) FakeDeclareInt(r, base += 1000);
-  for (const VarSpec &v : kResults) Declare(v, -1);
+  for (const VarDecl &v : kResults) Declare(v, -1);
 }
 
-std::vector<int32_t> ValuesOf(const VarSpec &v) {
+std::vector<int32_t> ValuesOf(const VarDecl &v) {
   if (v.rows == 0) return {FakeInt(Full(v))};
   return FakeArray(Full(v));
 }
 
-void Overwrite(const VarSpec &v, int32_t value) {
+void Overwrite(const VarDecl &v, int32_t value) {
   if (v.rows == 0) {
     FakeDeclareInt(Full(v), value);
   } else {
@@ -90,7 +90,7 @@ TEST(MahjongState, EveryVariableRoundTripsInOrder) {
   MahjongLoadState();
   EXPECT_TRUE(FakeErrors().empty());
   std::vector<std::string> expected;
-  for (const VarSpec &v : kState) expected.push_back(Full(v));
+  for (const VarDecl &v : kState) expected.push_back(Full(v));
   for (const char *r : kRules) expected.push_back(r);
   EXPECT_EQ(FakeLookups(), expected);
 
@@ -104,8 +104,8 @@ TEST(MahjongState, EveryVariableRoundTripsInOrder) {
   EXPECT_EQ(s.in_suv, 67000);
 
   std::vector<std::vector<int32_t>> before;
-  for (const VarSpec &v : kState) before.push_back(ValuesOf(v));
-  for (const VarSpec &v : kState) Overwrite(v, -5);
+  for (const VarDecl &v : kState) before.push_back(ValuesOf(v));
+  for (const VarDecl &v : kState) Overwrite(v, -5);
   for (const char *r : kRules) FakeDeclareInt(r, -5);
   FakeLookups().clear();
   MahjongStoreState();
@@ -113,11 +113,11 @@ TEST(MahjongState, EveryVariableRoundTripsInOrder) {
   for (size_t i = 0; i < sizeof kState / sizeof kState[0]; ++i) EXPECT_EQ(ValuesOf(kState[i]), before[i]) << kState[i].name;
   for (const char *r : kRules) EXPECT_EQ(FakeInt(r), -5) << r;  // rule inputs are never stored
   expected.clear();
-  for (const VarSpec &v : kState) expected.push_back(Full(v));
-  for (const VarSpec &v : kResults) expected.push_back(Full(v));
+  for (const VarDecl &v : kState) expected.push_back(Full(v));
+  for (const VarDecl &v : kResults) expected.push_back(Full(v));
   EXPECT_EQ(FakeLookups(), expected);
   // The results start at 0 and are never loaded.
-  for (const VarSpec &v : kResults) EXPECT_EQ(ValuesOf(v), std::vector<int32_t>(v.rows ? v.cols : 1, 0)) << v.name;
+  for (const VarDecl &v : kResults) EXPECT_EQ(ValuesOf(v), std::vector<int32_t>(v.rows ? v.cols : 1, 0)) << v.name;
 }
 
 TEST(MahjongState, ElementCountsOfLongerShorterAndThreeDimensionalArrays) {
