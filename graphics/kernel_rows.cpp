@@ -112,10 +112,28 @@ static inline void MaskPixel(uint8_t *d, const uint8_t *s, int a) {
   d[2] = static_cast<uint8_t>((d[2] * a + s[2] * b) >> 8);
 }
 
+// Masks come in long runs (opaque bodies, transparent surroundings): runs that keep
+// the destination are stepped over and runs that take the source are copied whole.
 void MaskBlendRow24(uint8_t *dst, const uint8_t *src, size_t pixels, const uint8_t *mask, int32_t level) {
   if (level >= 255) return;
   if (level < -256) level = -256;
-  for (size_t p = 0; p < pixels; ++p) MaskPixel(dst + 3 * p, src + 3 * p, mask[p] + level + 1);
+  const int keepFrom = 254 - level, copyUpTo = 1 - level;  // a >= 255 and a <= 2
+  size_t p = 0;
+  while (p < pixels) {
+    const int m = mask[p];
+    if (m >= keepFrom) {
+      for (++p; p < pixels && mask[p] >= keepFrom; ++p) {
+      }
+    } else if (m <= copyUpTo) {
+      size_t q = p + 1;
+      while (q < pixels && mask[q] <= copyUpTo) ++q;
+      memcpy(dst + 3 * p, src + 3 * p, 3 * (q - p));
+      p = q;
+    } else {
+      MaskPixel(dst + 3 * p, src + 3 * p, m + level + 1);
+      ++p;
+    }
+  }
 }
 
 void MaskBlendRowPal(uint8_t *dst, const uint8_t *indices, const uint8_t *palette, size_t pixels,
