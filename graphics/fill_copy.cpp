@@ -76,33 +76,27 @@ int32_t BlendFillPageRect(PageRecord *page, Rect *rect, int32_t colour, int32_t 
   return 0;
 }
 
-int32_t MulFillPageRect(PageRecord *page, Rect *rect, int32_t colour) {
+// A 24-bit tint: every channel byte d becomes rule(d, the colour's channel).
+static int32_t TintPageRect(PageRecord *page, Rect *rect, int32_t colour, int (*rule)(int d, int col)) {
   if (page->paletted) return -1;
   if (ClipForFill(page, rect)) return 1;
   uint8_t bgr[3];
   ColourBytes(colour, bgr);
   uint8_t table[3][256];
   for (int c = 0; c < 3; ++c)
-    for (int d = 0; d < 256; ++d) table[c][d] = static_cast<uint8_t>((d * (bgr[c] + 1)) >> 8);
+    for (int d = 0; d < 256; ++d) table[c][d] = static_cast<uint8_t>(rule(d, bgr[c]));
   MapRect24(page, *rect, table);
   MarkDirty(page, *rect);
   return 0;
 }
 
+int32_t MulFillPageRect(PageRecord *page, Rect *rect, int32_t colour) {
+  return TintPageRect(page, rect, colour, [](int d, int col) { return (d * (col + 1)) >> 8; });
+}
+
 int32_t OverlayFillPageRect(PageRecord *page, Rect *rect, int32_t colour) {
-  if (page->paletted) return -1;
-  if (ClipForFill(page, rect)) return 1;
-  uint8_t bgr[3];
-  ColourBytes(colour, bgr);
-  uint8_t table[3][256];
-  for (int c = 0; c < 3; ++c) {
-    int col = bgr[c];
-    for (int d = 0; d < 256; ++d)
-      table[c][d] = static_cast<uint8_t>(d < 128 ? (2 * d * col) / 255 : 2 * (d + col - (d * col) / 255) - 255);
-  }
-  MapRect24(page, *rect, table);
-  MarkDirty(page, *rect);
-  return 0;
+  return TintPageRect(page, rect, colour,
+                      [](int d, int col) { return d < 128 ? (2 * d * col) / 255 : 2 * (d + col - (d * col) / 255) - 255; });
 }
 
 int32_t ReversePageRect(PageRecord *page, Rect *rect) {

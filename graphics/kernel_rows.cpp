@@ -162,16 +162,27 @@ void MaskFillRow24(uint8_t *dst, const uint8_t *mask, size_t pixels, int32_t col
   }
 }
 
+#ifdef __SSE2__
+// Replaces every whole 16-byte block of dst by op(dst block, src block); returns the
+// bytes done, the scalar tail follows in the caller.
+template <class Op>
+static inline size_t ByBlocks(uint8_t *dst, const uint8_t *src, size_t count, Op op) {
+  size_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), op(d, s));
+  }
+  return i;
+}
+#endif
+
 void AddRow(uint8_t *dst, const uint8_t *src, size_t count, int32_t level) {
   if (level == 255) return;
   size_t i = 0;
   if (level == 0) {
 #ifdef __SSE2__
-    for (; i + 16 <= count; i += 16) {
-      __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
-      __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_adds_epu8(d, s));
-    }
+    i = ByBlocks(dst, src, count, [](__m128i d, __m128i s) { return _mm_adds_epu8(d, s); });
 #endif
     for (; i < count; ++i) {
       int v = dst[i] + src[i];
@@ -182,13 +193,11 @@ void AddRow(uint8_t *dst, const uint8_t *src, size_t count, int32_t level) {
   const int w = level >= 255 ? 0 : level <= 0 ? 255 : 255 - level;
 #ifdef __SSE2__
   const __m128i vw = _mm_set1_epi16(static_cast<short>(w)), z = _mm_setzero_si128();
-  for (; i + 16 <= count; i += 16) {
-    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
-    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+  i = ByBlocks(dst, src, count, [vw, z](__m128i d, __m128i s) {
     __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(d, z), _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, z), vw), 8));
     __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(d, z), _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, z), vw), 8));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_packus_epi16(lo, hi));
-  }
+    return _mm_packus_epi16(lo, hi);
+  });
 #endif
   for (; i < count; ++i) {
     int v = dst[i] + ((w * src[i]) >> 8);
@@ -201,11 +210,7 @@ void LightenRow(uint8_t *dst, const uint8_t *src, size_t count, int32_t level) {
   size_t i = 0;
   if (level == 0) {
 #ifdef __SSE2__
-    for (; i + 16 <= count; i += 16) {
-      __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
-      __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_max_epu8(d, s));
-    }
+    i = ByBlocks(dst, src, count, [](__m128i d, __m128i s) { return _mm_max_epu8(d, s); });
 #endif
     for (; i < count; ++i)
       if (src[i] > dst[i]) dst[i] = src[i];
@@ -215,13 +220,12 @@ void LightenRow(uint8_t *dst, const uint8_t *src, size_t count, int32_t level) {
 #ifdef __SSE2__
   const __m128i vk = _mm_set1_epi16(static_cast<short>(keep)), vm = _mm_set1_epi16(static_cast<short>(mix));
   const __m128i z = _mm_setzero_si128();
-  for (; i + 16 <= count; i += 16) {
-    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
-    __m128i m = _mm_max_epu8(d, _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i)));
+  i = ByBlocks(dst, src, count, [vk, vm, z](__m128i d, __m128i s) {
+    __m128i m = _mm_max_epu8(d, s);
     __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, z), vk), _mm_mullo_epi16(_mm_unpacklo_epi8(m, z), vm));
     __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, z), vk), _mm_mullo_epi16(_mm_unpackhi_epi8(m, z), vm));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)));
-  }
+    return _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+  });
 #endif
   for (; i < count; ++i) {
     int d = dst[i], m = src[i] > d ? src[i] : d;
@@ -235,16 +239,14 @@ void MultiplyRow(uint8_t *dst, const uint8_t *src, size_t count, int32_t level) 
 #ifdef __SSE2__
   const __m128i vb = _mm_set1_epi16(static_cast<short>(b)), vr = _mm_set1_epi16(static_cast<short>(rest));
   const __m128i one = _mm_set1_epi16(1), z = _mm_setzero_si128();
-  for (; i + 16 <= count; i += 16) {
-    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
-    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+  i = ByBlocks(dst, src, count, [vb, vr, one, z](__m128i d, __m128i s) {
     __m128i dl = _mm_unpacklo_epi8(d, z), dh = _mm_unpackhi_epi8(d, z);
     __m128i pl = _mm_srli_epi16(_mm_mullo_epi16(dl, _mm_add_epi16(_mm_unpacklo_epi8(s, z), one)), 8);
     __m128i ph = _mm_srli_epi16(_mm_mullo_epi16(dh, _mm_add_epi16(_mm_unpackhi_epi8(s, z), one)), 8);
     __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(dl, vb), _mm_mullo_epi16(pl, vr)), 8);
     __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(dh, vb), _mm_mullo_epi16(ph, vr)), 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_packus_epi16(lo, hi));
-  }
+    return _mm_packus_epi16(lo, hi);
+  });
 #endif
   for (; i < count; ++i) {
     int d = dst[i], p = (d * (src[i] + 1)) >> 8;

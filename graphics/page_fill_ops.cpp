@@ -2,6 +2,8 @@
 // the kernels of the fill/copy and blend modules, and the dirty report.
 #include "graphics/page_fill_ops.h"
 
+#include <stdio.h>
+
 #include "graphics/blend.h"
 #include "graphics/fill_copy.h"
 #include "graphics/invalidate.h"
@@ -41,12 +43,31 @@ Blit ClipBlit(const Args &a, PageRecord *src, PageRecord *dst) {
 
 int32_t Clamp64(int64_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : static_cast<int32_t>(v); }
 
+// "<built-in> : <text>", the form every refusal takes.
+const char *Refusal(const char *builtin, const char *text) {
+  static char message[160];
+  snprintf(message, sizeof message, "%s : %s", builtin, text);
+  return message;
+}
+
+const char kNoPage[] = "ページが存在しません";
+const char kNo256[] = "256色には対応していません。";
+
+// The two pages of a copy-shaped call, or the refusal for the first one missing.
+const char *FindPair(const Args &a, const char *builtin, PageRecord **src, PageRecord **dst) {
+  *src = PageFromHandle(a.v[0]);
+  if (!*src) return Refusal(builtin, "転送元ページが存在しません");
+  *dst = PageFromHandle(a.v[5]);
+  if (!*dst) return Refusal(builtin, "転送先ページが存在しません");
+  return nullptr;
+}
+
 }  // namespace
 
 const char *GrpBoxfill(int32_t n, const int32_t *arg) {
   Args a(n, arg);
   PageRecord *page = PageFromHandle(a.v[0]);
-  if (!page) return "grp_boxfill : ページが存在しません";
+  if (!page) return Refusal("grp_boxfill", kNoPage);
   Rect r = a.RectAt(1);
   FillPageRect(page, &r, a.v[5]);
   return nullptr;
@@ -55,17 +76,18 @@ const char *GrpBoxfill(int32_t n, const int32_t *arg) {
 const char *GrpExtBoxfill(int32_t n, const int32_t *arg) {
   Args a(n, arg);
   PageRecord *page = PageFromHandle(a.v[0]);
-  if (!page) return "grp_extboxfill : ページが存在しません";
+  if (!page) return Refusal("grp_extboxfill", kNoPage);
   Rect r = a.RectAt(1);
   BlendFillPageRect(page, &r, a.v[5], Clamp64(int64_t(a.v[6]) + 1, 1, 256));
   return nullptr;
 }
 
+// grp_mulboxfill and grp_overlayboxfill share their messages.
 static const char *TintFill(int32_t n, const int32_t *arg, int overlay) {
   Args a(n, arg);
   PageRecord *page = PageFromHandle(a.v[0]);
-  if (!page) return "grp_mulboxfill : ページが存在しません";
-  if (page->paletted) return "grp_mulboxfill : 256色には対応していません。";
+  if (!page) return Refusal("grp_mulboxfill", kNoPage);
+  if (page->paletted) return Refusal("grp_mulboxfill", kNo256);
   Rect r = a.RectAt(1);
   if (overlay) OverlayFillPageRect(page, &r, a.v[5]);
   else MulFillPageRect(page, &r, a.v[5]);
@@ -78,8 +100,8 @@ const char *GrpOverlayBoxfill(int32_t n, const int32_t *arg) { return TintFill(n
 const char *GrpReverse(int32_t n, const int32_t *arg) {
   Args a(n, arg);
   PageRecord *page = PageFromHandle(a.v[0]);
-  if (!page) return "grp_reverse : ページが存在しません";
-  if (page->paletted) return "grp_reverse : 256色には対応していません。";
+  if (!page) return Refusal("grp_reverse", kNoPage);
+  if (page->paletted) return Refusal("grp_reverse", kNo256);
   Rect r = a.RectAt(1);
   ReversePageRect(page, &r);
   return nullptr;
@@ -88,54 +110,45 @@ const char *GrpReverse(int32_t n, const int32_t *arg) {
 const char *GrpSepia(int32_t n, const int32_t *arg) {
   Args a(n, arg);
   PageRecord *page = PageFromHandle(a.v[0]);
-  if (!page) return "grp_sepia : ページが存在しません";
+  if (!page) return Refusal("grp_sepia", kNoPage);
   Rect r = a.RectAt(1);
   SepiaPageRect(page, &r, a.v[5], a.v[6], n >= 8, a.v[7]);
   return nullptr;
 }
 
-const char *GrpCopy(int32_t n, const int32_t *arg) {
+// grp_copy and grp_swap: the same checks (a swap also refuses 8 bits onto 24), then
+// the pixels and, when both pages have alpha pages, the alpha pages the same way.
+static const char *CopyOrSwap(int32_t n, const int32_t *arg, int swap) {
   Args a(n, arg);
-  PageRecord *src = PageFromHandle(a.v[0]);
-  if (!src) return "grp_copy : 転送元ページが存在しません";
-  PageRecord *dst = PageFromHandle(a.v[5]);
-  if (!dst) return "grp_copy : 転送先ページが存在しません";
-  if (!src->paletted && dst->paletted) return "grp_copy : 24Bit->8Bitのコピーです";
+  const char *name = swap ? "grp_swap" : "grp_copy";
+  PageRecord *src, *dst;
+  if (const char *m = FindPair(a, name, &src, &dst)) return m;
+  if (!src->paletted && dst->paletted) return Refusal(name, "24Bit->8Bitのコピーです");
+  if (swap && src->paletted && !dst->paletted) return Refusal(name, "8Bit->24Bitのコピーです");
   Blit b = ClipBlit(a, src, dst);
   if (b.empty) return nullptr;
-  PageCopyRect(src, &b.s, dst, &b.d);
   PageRecord *sa = UsableAlphaPage(src), *da = UsableAlphaPage(dst);
-  if (sa && da) PageCopyRect(sa, &b.s, da, &b.d);
+  if (swap) {
+    PageSwapRect(src, &b.s, dst, &b.d);
+    if (sa && da) PageSwapRect(sa, &b.s, da, &b.d);
+    MarkDirty(src, b.s);
+  } else {
+    PageCopyRect(src, &b.s, dst, &b.d);
+    if (sa && da) PageCopyRect(sa, &b.s, da, &b.d);
+  }
   MarkDirty(dst, b.d);
   return nullptr;
 }
 
-const char *GrpSwap(int32_t n, const int32_t *arg) {
-  Args a(n, arg);
-  PageRecord *src = PageFromHandle(a.v[0]);
-  if (!src) return "grp_swap : 転送元ページが存在しません";
-  PageRecord *dst = PageFromHandle(a.v[5]);
-  if (!dst) return "grp_swap : 転送先ページが存在しません";
-  if (!src->paletted && dst->paletted) return "grp_swap : 24Bit->8Bitのコピーです";
-  if (src->paletted && !dst->paletted) return "grp_swap : 8Bit->24Bitのコピーです";
-  Blit b = ClipBlit(a, src, dst);
-  if (b.empty) return nullptr;
-  PageSwapRect(src, &b.s, dst, &b.d);
-  PageRecord *sa = UsableAlphaPage(src), *da = UsableAlphaPage(dst);
-  if (sa && da) PageSwapRect(sa, &b.s, da, &b.d);
-  MarkDirty(src, b.s);
-  MarkDirty(dst, b.d);
-  return nullptr;
-}
+const char *GrpCopy(int32_t n, const int32_t *arg) { return CopyOrSwap(n, arg, 0); }
+const char *GrpSwap(int32_t n, const int32_t *arg) { return CopyOrSwap(n, arg, 1); }
 
 const char *GrpExtCopy(int32_t n, const int32_t *arg) {
   Args a(n, arg);
-  PageRecord *src = PageFromHandle(a.v[0]);
-  if (!src) return "grp_extcopy : 転送元ページが存在しません";
-  PageRecord *dst = PageFromHandle(a.v[5]);
-  if (!dst) return "grp_extcopy : 転送先ページが存在しません";
+  PageRecord *src, *dst;
+  if (const char *m = FindPair(a, "grp_extcopy", &src, &dst)) return m;
   PageRecord *alpha = UsableAlphaPage(src);
-  if (dst->paletted && !(src->paletted && !alpha)) return "grp_extcopy : 転送先に8ビットは指定できません";
+  if (dst->paletted && !(src->paletted && !alpha)) return Refusal("grp_extcopy", "転送先に8ビットは指定できません");
   Blit b = ClipBlit(a, src, dst);
   if (b.empty) return nullptr;
   const int32_t level = a.Or(8, 0);
@@ -147,13 +160,10 @@ const char *GrpExtCopy(int32_t n, const int32_t *arg) {
 
 static const char *MaskCopy(int32_t n, const int32_t *arg, int reverse) {
   Args a(n, arg);
-  PageRecord *src = PageFromHandle(a.v[0]);
-  if (!src) return reverse ? "grp_revmulcopy : 転送元ページが存在しません" : "grp_mulcopy : 転送元ページが存在しません";
-  PageRecord *dst = PageFromHandle(a.v[5]);
-  if (!dst) return reverse ? "grp_revmulcopy : 転送先ページが存在しません" : "grp_mulcopy : 転送先ページが存在しません";
-  if (!src->paletted || !dst->paletted)
-    return reverse ? "grp_revmulcopy : 転送元、転送先共にに8ビットしか指定できません"
-                   : "grp_mulcopy : 転送元、転送先共にに8ビットしか指定できません";
+  const char *name = reverse ? "grp_revmulcopy" : "grp_mulcopy";
+  PageRecord *src, *dst;
+  if (const char *m = FindPair(a, name, &src, &dst)) return m;
+  if (!src->paletted || !dst->paletted) return Refusal(name, "転送元、転送先共にに8ビットしか指定できません");
   Blit b = ClipBlit(a, src, dst);
   if (b.empty) return nullptr;
   if (reverse) RevMulCopyMask8(src, &b.s, dst, &b.d);

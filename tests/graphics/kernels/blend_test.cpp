@@ -11,19 +11,6 @@
 
 namespace {
 
-struct Pages {
-  std::vector<PageRecord *> made;
-  PageRecord *Make(int w, int h, int paletted, uint32_t seed) {
-    PageRecord *p = CreatePageDib(w, h, paletted, 0);
-    FillNoise(p, seed);
-    made.push_back(p);
-    return p;
-  }
-  ~Pages() {
-    for (PageRecord *p : made) ReleasePage(p, 1);
-  }
-};
-
 int MaskRule(int d, int s, int m, int level) {
   if (level >= 255) return d;
   int a = m + level + 1;

@@ -12,19 +12,6 @@
 
 namespace {
 
-struct Pages {
-  std::vector<PageRecord *> made;
-  PageRecord *Make(int w, int h, int paletted, uint32_t seed) {
-    PageRecord *p = CreatePageDib(w, h, paletted, 0);
-    FillNoise(p, seed);
-    made.push_back(p);
-    return p;
-  }
-  ~Pages() {
-    for (PageRecord *p : made) ReleasePage(p, 1);
-  }
-};
-
 const int kColour = 0x00A05010;  // blue 0xA0, green 0x50, red 0x10
 
 TEST(Fills, FillClipsAndWritesTheColourInEachDepth) {

@@ -22,6 +22,20 @@ inline void FillNoise(PageRecord *page, uint32_t seed) {
     for (int i = 0; i < 1024; ++i) page->palette[i] = (i & 3) == 3 ? 0 : n.Next();
 }
 
+// Noise-filled pages made for one test and released (forced) when it ends.
+struct Pages {
+  std::vector<PageRecord *> made;
+  PageRecord *Make(int w, int h, int paletted, uint32_t seed) {
+    PageRecord *p = CreatePageDib(w, h, paletted, 0);
+    FillNoise(p, seed);
+    made.push_back(p);
+    return p;
+  }
+  ~Pages() {
+    for (PageRecord *p : made) ReleasePage(p, 1);
+  }
+};
+
 inline std::vector<uint8_t> Snapshot(const PageRecord *page) {
   return std::vector<uint8_t>(page->bits, page->bits + page->stride * page->height);
 }
