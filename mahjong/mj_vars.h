@@ -36,3 +36,6 @@ int MahjongGetInt(const char *name, int32_t *destination);
 int MahjongGetArray(const char *name, int32_t *destination, int count);
 int MahjongSetInt(const char *name, int32_t source, int reportMissing);
 int MahjongSetArray(const char *name, const int32_t *source, int count, int reportMissing);
+
+// Installs the access table over the interpreter's eternal and global variables.
+void InstallMahjongScriptVars();

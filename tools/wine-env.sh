@@ -16,7 +16,7 @@ env_in() {
 }
 case "$cmd" in
 start)
-  [ -f "$dir/ready" ] && { env_in; wineserver -p 2>/dev/null; exit 0; }
+  [ -f "$dir/ready" ] && { env_in; wineserver -p </dev/null >/dev/null 2>&1; exit 0; }
   rm -rf "$dir"; mkdir -p "$dir/home"
   printf 'pcm.!default { type null }\n' > "$dir/home/.asoundrc"
   # Xvfb on the first free display number.
@@ -29,8 +29,8 @@ start)
     kill "$(cat "$dir/xvfb.pid")" 2>/dev/null
   done
   env_in
-  wineboot -i >/dev/null 2>&1
-  wineserver -p
+  wineboot -i </dev/null >/dev/null 2>&1
+  wineserver -p </dev/null >/dev/null 2>&1
   python3 - "$dir/fonts.reg" <<'PY'
 import sys
 faces = {"ＭＳ ゴシック": "IPAGothic", "MS Gothic": "IPAGothic",
