@@ -245,7 +245,10 @@ int32_t OggStreamDecode(OggStreamDecoder *d, int32_t wanted, uint8_t **out) {
     if (passOver) {
       int emptyPass = b.size == passStart;
       if (!EndOfPass(d, &events)) break;
-      if (emptyPass) break;  // a pass without audio: one per call, never a busy loop
+      // The next pass is ready. A file small enough for its headers' reads to take all
+      // of it never asks for more data, so the call also ends here once it has enough;
+      // a pass without audio ends the call too (one per call, never a busy loop).
+      if (emptyPass || b.size >= static_cast<size_t>(wanted)) break;
       passStart = b.size;
     }
   }

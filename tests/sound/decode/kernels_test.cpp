@@ -29,7 +29,7 @@ TEST(FastVoice, HalvesAtFallingZeroCrossings) {
   // A 200 Hz tone at 22.05 kHz: segments end just after a falling crossing, and the
   // output is every second segment of the input.
   std::vector<int16_t> tone(17640);
-  for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<int16_t>(8000 * sin(2 * M_PI * 200 * i / 22050.0 + 0.3));
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<int16_t>(8000 * sin(2 * 3.14159265358979 * 200 * i / 22050.0 + 0.3));
   out.assign(tone.size(), 0);
   size_t n = FastVoiceCompress(tone.data(), tone.size(), out.data());
   out.resize(n);
