@@ -1,0 +1,44 @@
+// Broken compiled code: every fault is reported and ends the thread, never the process;
+// the type and argument errors are reported and the script goes on with fresh values.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+
+#include <sstream>
+#include <string>
+
+#include "core/interp_loop.h"
+#include "core/script_thread.h"
+#include "tests/core/interp_support/interp_env.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+TEST(BrokenCode, EveryCaseIsReportedAndNothingLeaks) {
+  std::istringstream list(ReadWholeFile("broken.txt"));
+  std::string name, expects;
+  int continues, cases = 0;
+  while (list >> name >> continues >> expects) {
+    SCOPED_TRACE(name);
+    ++cases;
+    InterpFresh();
+    std::string object = "B_" + name;
+    for (char &c : object) c = char(toupper(uint8_t(c)));
+    StartMain(object.c_str());
+    EXPECT_EQ(RunAll(100), RUN_OVER);
+    EXPECT_EQ(Hits("start"), 1);
+    EXPECT_EQ(Hits("after"), continues);
+    if (name != "forged_call_target") {
+      EXPECT_GE(ErrorsSeen(), 1);
+      EXPECT_NE(LastError().find("B_"), std::string::npos) << LastError();  // with its location
+    }
+    std::istringstream hits(expects == "-" ? "" : expects);
+    for (std::string hit; std::getline(hits, hit, ',');) EXPECT_EQ(Hits(hit), 1) << hit;
+    EXPECT_EQ(ThreadCount(), 0);
+    InterpTearDown();
+    EXPECT_EQ(LiveObjects(), 0);
+  }
+  EXPECT_GE(cases, 40);
+}
+
+}  // namespace

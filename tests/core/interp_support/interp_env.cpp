@@ -1,0 +1,154 @@
+// Test harness for the interpreter: fresh state, a driven clock and file objects.
+#include "tests/core/interp_support/interp_env.h"
+
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <map>
+
+#include "core/crc.h"
+#include "core/diag_mode.h"
+#include "core/interp_hooks.h"
+#include "core/interp_loop.h"
+#include "core/script_clock.h"
+#include "core/script_error.h"
+#include "core/script_object.h"
+#include "core/script_thread.h"
+#include "core/script_vars.h"
+#ifdef _WIN32
+#include "core/box_script.h"
+#endif
+
+static uint32_t g_now;
+static int g_passes, g_maxPasses;
+static int g_errorBase;
+static std::map<std::string, uint64_t> g_times;
+
+static uint32_t Now() { return g_now; }
+static void Sleep(int ms) { g_now += uint32_t(ms > 0 ? ms : 1); }
+
+static int Exists(const char *name) {
+  FILE *f = fopen(name, "rb");
+  if (f) fclose(f);
+  return f != nullptr;
+}
+static void Mount() {}
+static uint64_t LooseTime(const char *name) {
+  auto it = g_times.find(name);
+  return it == g_times.end() ? 1 : it->second;
+}
+static uint8_t *ReadAll(const char *name, size_t *size) {
+  FILE *f = fopen(name, "rb");
+  if (!f) return nullptr;
+  fseek(f, 0, SEEK_END);
+  long n = ftell(f);
+  fseek(f, 0, SEEK_SET);
+  uint8_t *data = static_cast<uint8_t *>(malloc(size_t(n) + 1));
+  size_t got = fread(data, 1, size_t(n), f);
+  fclose(f);
+  *size = got;
+  return data;
+}
+static const ObjectSource kSource = {Exists, Mount, LooseTime, ReadAll};
+
+// Ends the run once the pass budget is spent, so a test never loops for good.
+static int CountPass() {
+  if (++g_passes >= g_maxPasses) RequestReturnToTitle();
+  return 0;
+}
+
+void InterpTearDown() {
+  FreeAllThreads();
+  FreeThreadSnapshot();
+  VarTableFree(&GlobalTable());
+  VarTableFree(&EternalTable());
+  FreeAllObjects();
+}
+
+void InterpFresh() {
+  InterpTearDown();
+  Hooks() = InterpHooks();
+  Hooks().pumpMessages = CountPass;
+  Loop() = LoopState();
+  ResetClock();
+  Clock().frameTime = 0;
+  ResetThreadIds();
+  ForceDiagMode(0);
+  g_now = 1000;
+  SetSystemClock(Now, Sleep);
+  SetObjectSource(&kSource);
+  g_times.clear();
+  g_errorBase = ScriptErrorCount();
+#ifdef _WIN32
+  BoxScriptClear();
+  BoxScriptSetAnswers(nullptr);
+#endif
+}
+
+void SetTestClock(uint32_t now) { g_now = now; }
+uint32_t TestClock() { return g_now; }
+void SetLooseTime(const char *objectName, uint64_t time) { g_times[objectName] = time; }
+
+ScriptThread *StartAt(int32_t id, const char *object, const char *function) {
+  ObjRecord *o = DorvakObj(object);
+  ScriptThread *t = NewScriptThread(id);
+  uint8_t *code = nullptr;
+  if (function) code = LookupFunction(Crc32String(function), o->block);
+  else if (o->entry >= 0) code = o->code + o->entry;
+  SetFrameCode(&t->frames[0], code);
+  return t;
+}
+
+ScriptThread *BareMain() {
+  ScriptThread *t = NewScriptThread(0);
+  SwitchThread(t);
+  return t;
+}
+
+ScriptThread *StartMain(const char *object) {
+  ScriptThread *t = StartAt(0, object, nullptr);
+  SwitchThread(t);
+  return t;
+}
+
+int RunAll(int maxPasses) {
+  g_passes = 0;
+  g_maxPasses = maxPasses;
+  return RunScripts();
+}
+
+int PassCount() { return g_passes; }
+
+Item *Var(const char *decorated) { return FindEternalOrGlobal(Crc32String(decorated)); }
+
+int32_t IntVar(const char *decorated) {
+  Item *v = Var(decorated);
+  return (v && v->type == TYPE_INT) ? v->value.i : INT_MIN;
+}
+
+float FloatVar(const char *decorated) {
+  Item *v = Var(decorated);
+  return (v && v->type == TYPE_FLOAT) ? WordFloat(v->value) : -12345.0f;
+}
+
+std::string TextVar(const char *decorated) {
+  Item *v = Var(decorated);
+  return (v && v->type == TYPE_STRING) ? ItemText(*v) : "<none>";
+}
+
+int ErrorsSeen() { return ScriptErrorCount() - g_errorBase; }
+std::string LastError() { return LastScriptError(); }
+int LiveObjects() { return LiveStringObjects() + LiveArrayObjects(); }
+
+void InterpTest::SetUp() { InterpFresh(); }
+
+void InterpTest::TearDown() {
+  InterpTearDown();
+  EXPECT_EQ(LiveObjects(), 0);
+}
+
+int Hits(const std::string &name) {
+  int32_t v = IntVar(("@hit_" + name + "@GLOBAL").c_str());
+  return v == INT_MIN ? 0 : v;
+}

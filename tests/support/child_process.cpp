@@ -1,0 +1,52 @@
+// Child processes under Wine: the host path of a build program is reached through Z:.
+#include "tests/support/child_process.h"
+
+#include <windows.h>
+
+#include "tests/support/test_files.h"
+
+static std::string WindowsPath(const char *hostPath) {
+  std::string p = hostPath[0] == '/' ? std::string("Z:") + hostPath : std::string(hostPath);
+  for (char &c : p)
+    if (c == '/') c = '\\';
+  return p;
+}
+
+// The child's C runtime writes text mode: line ends come back as "\n".
+static std::string Unix(const std::string &text) {
+  std::string out;
+  for (size_t k = 0; k < text.size(); ++k)
+    if (!(text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')) out += text[k];
+  return out;
+}
+
+static HANDLE InheritableFile(const char *path) {
+  SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+  return CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
+}
+
+ChildResult RunChild(const char *exe, const std::string &args, const std::string &folder) {
+  ChildResult r = {0xDEADBEEFul, "", ""};
+  std::string line = "\"" + WindowsPath(exe) + "\" " + args;
+  HANDLE out = InheritableFile("child_out.txt"), err = InheritableFile("child_err.txt");
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = out;
+  si.hStdError = err;
+  PROCESS_INFORMATION pi;
+  if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &si, &pi)) {
+    WaitForSingleObject(pi.hProcess, 60000);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    r.code = code;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  CloseHandle(out);
+  CloseHandle(err);
+  r.out = Unix(ReadWholeFile("child_out.txt"));
+  r.err = Unix(ReadWholeFile("child_err.txt"));
+  return r;
+}

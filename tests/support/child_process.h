@@ -1,0 +1,13 @@
+// Runs a program of the build as a child process in a given folder and collects its
+// exit code and its standard output and error (Windows test programs only).
+#pragma once
+#include <string>
+
+struct ChildResult {
+  unsigned long code;  // 0xDEADBEEF when the program could not be started
+  std::string out, err;
+};
+
+// Line ends of the output come back as "\n". exe is the program's path in the build tree (a host path, as CMake gives it);
+// args are appended to the command line; folder is the child's current folder.
+ChildResult RunChild(const char *exe, const std::string &args, const std::string &folder = ".");
