@@ -41,17 +41,25 @@ static PageRecord *NeutralPage(const char *file) {
   return IsMaskName(bare) ? CreatePage8Clear(1, 1, 0) : CreatePage24Clear(1, 1, 0);
 }
 
-// Shared load: the resident page (lent out until ReleasePictureShared) or a fresh
-// decode whose copy goes into the cache; null when the file does not decode.
-static PageRecord *LoadSharedOrNull(const char *file) {
+// The counted lookup of a load: a hit moves its entry to the head.
+static PictureCacheEntry *LoadLookup(const char *file) {
   GdiFlush();
   ++g_pictureCache.lookups;
   char bare[PIC_NAME_SIZE];
   PictureBareName(file, bare);
-  if (PictureCacheEntry *e = FindCacheEntry(bare)) {
+  PictureCacheEntry *e = FindCacheEntry(bare);
+  if (e) {
     ++g_pictureCache.hits;
-    ++e->users;
     MoveEntryToHead(e);
+  }
+  return e;
+}
+
+// Shared load: the resident page (lent out until ReleasePictureShared) or a fresh
+// decode whose copy goes into the cache; null when the file does not decode.
+static PageRecord *LoadSharedOrNull(const char *file) {
+  if (PictureCacheEntry *e = LoadLookup(file)) {
+    ++e->users;
     TrimPictureCache();
     return e->page;
   }
@@ -74,13 +82,7 @@ void ReleasePictureShared(PageRecord *page) {
 }
 
 PageRecord *LoadPictureCopy(const char *file) {
-  GdiFlush();
-  ++g_pictureCache.lookups;
-  char bare[PIC_NAME_SIZE];
-  PictureBareName(file, bare);
-  if (PictureCacheEntry *e = FindCacheEntry(bare)) {
-    ++g_pictureCache.hits;
-    MoveEntryToHead(e);
+  if (PictureCacheEntry *e = LoadLookup(file)) {
     PageRecord *copy = CopyPicturePage(e->page, 0);
     TrimPictureCache();
     return copy;
