@@ -62,7 +62,7 @@ TEST(EngineFormats, Rc8ReferenceFourBackRepeatsItsPattern) {
 
 TEST(EngineFormats, RctRowReferencesAndPaddedRows) {
   // Width 3 (9 bytes, stride 12): three literal pixels, then "one row up" (index 9)
-  // for 3 pixels; then width 4 where "one row up, three right" (index 6) is 1 back.
+  // for 3 pixels.
   std::string row = "abcdefghi";
   PicImage p;
   char base[RCT_NAME_MAX];

@@ -39,6 +39,9 @@ TEST_F(Pictures, BudgetEvictsTheLeastRecentlyUsed) {
   Copy("big.rct");  // larger than the whole budget: it goes too, after all the others
   EXPECT_EQ(0, PictureCacheCount());
   EXPECT_EQ(0u, PictureCacheTotal());
+  SetPictureCacheBudgetFromMemory();  // half the free memory, within 16 to 256 MiB
+  EXPECT_GE(PictureCacheBudget(), 16u << 20);
+  EXPECT_LE(PictureCacheBudget(), 256u << 20);
 }
 
 TEST_F(Pictures, NoBudgetCachesNothing) {
