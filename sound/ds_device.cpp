@@ -304,3 +304,10 @@ IDirectSoundBuffer *DsBufferInterface(DsBufferNode *node) {
 }
 
 DsBufferNode *DsKeepAliveNode() { return g_ds.keep_alive; }
+
+DsBufferNode *DsNewestNode() {
+  Lock();
+  DsBufferNode *node = g_ds.head;
+  Unlock();
+  return node;
+}

@@ -24,7 +24,8 @@ void DsBufferSetVolume(DsBufferNode *node, int32_t hundredths_db);
 void DsBufferSetPan(DsBufferNode *node, int32_t pan);
 void DsBufferSetFrequency(DsBufferNode *node, int32_t hz);
 
-// For checks: the node's DirectSound buffer (null once the device is gone) and the
-// keep-alive node.
+// For checks: the node's DirectSound buffer (null once the device is gone), the
+// keep-alive node and the newest buffer made.
 IDirectSoundBuffer *DsBufferInterface(DsBufferNode *node);
 DsBufferNode *DsKeepAliveNode();
+DsBufferNode *DsNewestNode();

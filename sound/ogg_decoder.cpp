@@ -203,7 +203,20 @@ unplayable:
 int32_t OggStreamDecode(OggStreamDecoder *d, int32_t wanted, uint8_t **out) {
   *out = nullptr;
   d->events = 0;
+  if (wanted <= 0) return 0;
   if (d->leftover) {
+    // The kept rest comes alone, but never more than four times the request at once:
+    // a passage of silence packs seconds into one chunk, and a ring takes only so much.
+    int32_t most = 4 * wanted;
+    if (d->leftover_size > most) {
+      uint8_t *piece = static_cast<uint8_t *>(malloc(static_cast<size_t>(most)));
+      if (!piece) return 0;
+      memcpy(piece, d->leftover, static_cast<size_t>(most));
+      memmove(d->leftover, d->leftover + most, static_cast<size_t>(d->leftover_size - most));
+      d->leftover_size -= most;
+      *out = piece;
+      return most;
+    }
     *out = d->leftover;
     int32_t n = d->leftover_size;
     d->leftover = nullptr;
@@ -212,7 +225,6 @@ int32_t OggStreamDecode(OggStreamDecoder *d, int32_t wanted, uint8_t **out) {
     d->leftover_events = 0;
     return n;
   }
-  if (wanted <= 0) return 0;
   if ((d->pass_ended && d->loop == 0) || !d->headers_ready) return ZeroBlock(wanted, out);
   PcmBlock b = {nullptr, 0, 0};
   if (!GrowBlock(b, OGG_BLOCK_STEP)) return 0;

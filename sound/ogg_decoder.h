@@ -55,8 +55,9 @@ struct OggStreamDecoder {
 
 OggStreamDecoder *OggStreamOpen(const char *name, const char *loop_name, int loop);
 int OggStreamReadHeaders(OggStreamDecoder *d);
-// Returns the bytes produced (the block, malloc'ed, goes to the caller), 0 with a
-// null block when nothing could be allocated.
+// Returns the bytes produced, at most four times wanted (the block, malloc'ed, goes to
+// the caller; a longer decode keeps its rest for the next calls), 0 with a null block
+// when nothing could be allocated.
 int32_t OggStreamDecode(OggStreamDecoder *d, int32_t wanted, uint8_t **out);
 void OggStreamGetFormat(const OggStreamDecoder *d, WaveFormat *format);
 void OggStreamReplace(OggStreamDecoder *d, const char *name, const char *loop_name, int loop);

@@ -38,3 +38,7 @@ for base, rate, channels, seconds in [("ogg_s44", 44100, 2, 3.0), ("ogg_m22", 22
     run("oggenc", "-Q", "-q", "2", "-o", base + ".ogg", base + "_src.wav")
     run("./ogg_reference", base + ".ogg", base + ".ref.raw")
     run("oggdec", "-Q", "-R", "-b", "16", "-o", base + ".oggdec.raw", base + ".ogg")
+
+# Nearly silent: each 4 KB chunk holds many seconds of audio.
+run("sox", "-R", "-n", "-r", "44100", "-c", "2", "-b", "16", "quiet_src.wav", "synth", "20", "sine", "440", "vol", "0.0001")
+run("oggenc", "-Q", "-q", "0", "-o", "ogg_quiet.ogg", "quiet_src.wav")

@@ -194,31 +194,32 @@ TEST(OggDecoder, DamagedFiles) {
 }
 
 TEST(OggDecoder, LongDecodesKeepTheirRest) {
-  // Small requests: each call returns at most four times the request, or the kept
-  // rest alone; nothing is lost and the end comes with the last piece.
-  const std::string whole = OnePass("ogg_s44.ogg");
-  OggStreamDecoder *d = OggStreamOpen("ogg_s44.ogg", "", 0);
-  ASSERT_TRUE(d != nullptr);
-  std::string pcm;
-  int calls = 0, lastEvents = 0;
-  bool sawRest = false;
-  while (calls++ < 2000) {
-    int hadRest = d->leftover != nullptr;
-    uint8_t *block = nullptr;
-    int32_t n = OggStreamDecode(d, 500, &block);
-    if (!hadRest) {
-      EXPECT_LE(n, 2000);
+  // Small requests: no call returns more than four times the request; the rest is
+  // kept for the following calls, nothing is lost, and the end comes with the last
+  // piece. A minute of near silence packs many seconds into each 4 KB chunk.
+  std::string quiet = ReadWholeFile("ogg_quiet.ogg");
+  ASSERT_FALSE(quiet.empty());
+  for (const char *name : {"ogg_s44.ogg", "ogg_quiet.ogg"}) {
+    const std::string whole = OnePass(name);
+    OggStreamDecoder *d = OggStreamOpen(name, "", 0);
+    ASSERT_TRUE(d != nullptr);
+    std::string pcm;
+    int calls = 0, lastEvents = 0, kept = 0;
+    while (calls++ < 100000) {
+      kept += d->leftover != nullptr;
+      uint8_t *block = nullptr;
+      int32_t n = OggStreamDecode(d, 500, &block);
+      ASSERT_LE(n, 2000) << name;
+      pcm.append(reinterpret_cast<char *>(block), static_cast<size_t>(n));
+      free(block);
+      lastEvents = d->events;
+      if (lastEvents & OGG_EVENT_LAST_PASS) break;
     }
-    sawRest = sawRest || hadRest;
-    pcm.append(reinterpret_cast<char *>(block), static_cast<size_t>(n));
-    free(block);
-    lastEvents = d->events;
-    if (lastEvents & OGG_EVENT_LAST_PASS) break;
+    EXPECT_GT(kept, 0) << name;
+    EXPECT_EQ(OGG_EVENT_PASS_ENDED | OGG_EVENT_LAST_PASS, lastEvents) << name;
+    EXPECT_TRUE(pcm == whole) << name;
+    OggStreamClose(d);
   }
-  EXPECT_TRUE(sawRest);
-  EXPECT_EQ(OGG_EVENT_PASS_ENDED | OGG_EVENT_LAST_PASS, lastEvents);
-  EXPECT_TRUE(pcm == whole);
-  OggStreamClose(d);
 }
 
 TEST(OggDecoder, SampleConversion) {

@@ -89,8 +89,10 @@ static int Write(DsBufferNode *b, uint32_t offset, const void *data, uint32_t si
   if (!Usable(b) || g_fake.fail_write) return 1;
   EXPECT_EQ(b->next_write, offset) << "writes follow each other";
   EXPECT_LE(size, b->size);
+  Advance(b);
   b->written.append(static_cast<const char *>(data), size);
   b->next_write = (offset + size) % b->size;
+  if (b->playing && b->written.size() - b->played > b->size) ++g_fake.overruns;
   return 0;
 }
 

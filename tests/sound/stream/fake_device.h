@@ -32,6 +32,7 @@ struct FakeDevice {
   std::vector<DsBufferNode *> buffers;  // all ever made, never freed during a test
   std::vector<std::string> boxes;
   int underruns = 0;
+  int overruns = 0;                     // writes over bytes not yet played
   int dead_use = 0;                     // calls on a buffer after its device went away
 };
 

@@ -27,6 +27,7 @@ class Streams : public ::testing::Test {
     RunRounds(500);
     EXPECT_TRUE(StreamListEmpty());
     EXPECT_EQ(0, g_fake.underruns) << "a cursor passed the data written";
+    EXPECT_EQ(0, g_fake.overruns) << "a write covered bytes not yet played";
     EXPECT_EQ(0, g_fake.dead_use) << "a buffer was used after its device went";
     for (DsBufferNode *b : g_fake.buffers) EXPECT_TRUE(b->destroyed);
     FakeReset();

@@ -126,6 +126,16 @@ TEST_F(Streams, FilesOfBothKindsFollowEachOther) {
   EXPECT_TRUE(AllZero(b->written, expected.size()));
 }
 
+TEST_F(Streams, QuietOggKeepsWithinTheRing) {
+  // Seconds of audio per 4 KB chunk: the decoder's rest comes in pieces the ring holds.
+  const std::string whole = OggPass("ogg_quiet.ogg");
+  int id = StreamPlay("ogg_quiet.ogg", 1000, 0);
+  RunRounds(3000);
+  DsBufferNode *b = LastBuffer();
+  EXPECT_TRUE(StartsWith(whole, b->written));
+  EXPECT_EQ(1, StreamStatus(id));
+}
+
 TEST_F(Streams, FilesThatCannotFollowEndTheStreamCleanly) {
   const std::string intro = MakeWav("s_intro.wav", 2, 44100, 300, 5);
   MakeWav("mono.wav", 1, 22050, 300, 7);

@@ -1,0 +1,133 @@
+// Sound decoding speed, as a multiple of real time: one minute of 44.1 kHz stereo in
+// Ogg Vorbis (encoded here first) and in Microsoft ADPCM, decoded in the stream
+// engine's fill units. The stream thread decodes every playing stream this way.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <math.h>
+#include <vorbis/vorbisenc.h>
+
+#include <string>
+#include <vector>
+
+#include "sound/ms_adpcm.h"
+#include "sound/ogg_decoder.h"
+#include "sound/sound_files.h"
+#include "tests/bench/bench.h"
+
+enum { kRate = 44100, kSeconds = 60 };
+
+// A minute of two drifting tones with a little noise, encoded at quality 0.4.
+static int EncodeMinute(const char *path) {
+  FILE *out = fopen(path, "wb");
+  if (!out) return 0;
+  vorbis_info vi;
+  vorbis_comment vc;
+  vorbis_dsp_state vd;
+  vorbis_block vb;
+  ogg_stream_state os;
+  ogg_page og;
+  ogg_packet op, header, comments, codebooks;
+  vorbis_info_init(&vi);
+  if (vorbis_encode_init_vbr(&vi, 2, kRate, 0.4f) != 0) return 0;
+  vorbis_comment_init(&vc);
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_init(&os, 1);
+  vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+  ogg_stream_packetin(&os, &header);
+  ogg_stream_packetin(&os, &comments);
+  ogg_stream_packetin(&os, &codebooks);
+  while (ogg_stream_flush(&os, &og)) {
+    fwrite(og.header, 1, og.header_len, out);
+    fwrite(og.body, 1, og.body_len, out);
+  }
+  unsigned seed = 1;
+  for (long frame = 0, eos = 0; !eos;) {
+    const int chunk = 4096;
+    if (frame < long(kRate) * kSeconds) {
+      float **buffer = vorbis_analysis_buffer(&vd, chunk);
+      for (int i = 0; i < chunk; ++i, ++frame) {
+        double t = double(frame) / kRate;
+        seed = seed * 1103515245u + 12345u;
+        float noise = float((seed >> 16) & 0x7FFF) / 32768.0f - 0.5f;
+        buffer[0][i] = float(0.4 * sin(6.2832 * (220 + 3 * t) * t) + 0.05 * noise);
+        buffer[1][i] = float(0.4 * sin(6.2832 * 330 * t + 0.5) + 0.05 * noise);
+      }
+      vorbis_analysis_wrote(&vd, chunk);
+    } else {
+      vorbis_analysis_wrote(&vd, 0);
+    }
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      while (vorbis_bitrate_flushpacket(&vd, &op)) {
+        ogg_stream_packetin(&os, &op);
+        while (!eos && ogg_stream_pageout(&os, &og)) {
+          fwrite(og.header, 1, og.header_len, out);
+          fwrite(og.body, 1, og.body_len, out);
+          eos = ogg_page_eos(&og);
+        }
+      }
+    }
+  }
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return fclose(out) == 0;
+}
+
+BENCH(sound_decode_ogg) {
+  const char *path = "dorvak_bench_minute.ogg";
+  SoundSetFileOps(nullptr);
+  if (!EncodeMinute(path)) {
+    printf("sound_decode_ogg: cannot write %s\n", path);
+    return;
+  }
+  double start = BenchNowSeconds();
+  OggStreamDecoder *d = OggStreamOpen(path, "", 0);
+  double bytes = 0;
+  for (int calls = 0; d && calls < 100000; ++calls) {
+    uint8_t *block = nullptr;
+    bytes += OggStreamDecode(d, 35280, &block);
+    free(block);
+    if (d->events & OGG_EVENT_LAST_PASS) break;
+  }
+  double spent = BenchNowSeconds() - start;
+  OggStreamClose(d);
+  remove(path);
+  BenchReport("sound: Ogg 44.1 kHz stereo, one minute", bytes / (kRate * 4.0) / spent, "x real time");
+}
+
+BENCH(sound_decode_adpcm) {
+  // The fmt body of 2,048-byte stereo blocks (2,036 frames each) with the standard
+  // coefficients, and a minute of blocks with valid headers and varied codes.
+  static const int16_t kCoef[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
+  uint8_t fmt[50] = {2, 0, 2, 0};
+  uint32_t rate = kRate, avg = 44359;
+  memcpy(fmt + 4, &rate, 4);
+  memcpy(fmt + 8, &avg, 4);
+  fmt[12] = 0x00, fmt[13] = 0x08, fmt[14] = 4, fmt[16] = 32;
+  fmt[18] = 2036 & 255, fmt[19] = 2036 >> 8, fmt[20] = 7;
+  memcpy(fmt + 22, kCoef, sizeof kCoef);
+  const size_t blocks = size_t(kRate) * kSeconds / 2036 + 1;
+  std::vector<uint8_t> data(blocks * 2048);
+  unsigned seed = 7;
+  for (size_t b = 0; b < blocks; ++b) {
+    uint8_t *p = &data[b * 2048];
+    for (size_t i = 0; i < 2048; ++i) p[i] = uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
+    p[0] = p[0] % 7, p[1] = p[1] % 7;  // predictors
+    p[2] = 32, p[3] = 0, p[4] = 32, p[5] = 0;  // deltas
+  }
+  std::vector<int16_t> out(4 * 8192 / 2);
+  double start = BenchNowSeconds(), bytes = 0;
+  for (size_t pos = 0; pos < data.size(); pos += 8192) {
+    size_t n = data.size() - pos < 8192 ? data.size() - pos : 8192;
+    bytes += DecodeMsAdpcm(reinterpret_cast<const WaveFormat *>(fmt), sizeof fmt, &data[pos], n, out.data(), 4 * n);
+  }
+  double spent = BenchNowSeconds() - start;
+  BenchReport("sound: MS ADPCM 44.1 kHz stereo, one minute", bytes / (kRate * 4.0) / spent, "x real time");
+}

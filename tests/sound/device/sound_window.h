@@ -1,0 +1,17 @@
+// The one window and COM apartment the DirectSound tests need (the device's
+// cooperative level is set for the main window).
+#pragma once
+#include <windows.h>
+
+#include "core/main_window.h"
+
+inline HWND EnsureSoundWindow() {
+  static HWND window;
+  if (!window) {
+    CoInitialize(nullptr);
+    window = CreateWindowA("STATIC", "sound test", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+    SetMainWindow(window);
+  }
+  return window;
+}
