@@ -37,6 +37,14 @@ static StreamRecord *LockAndFind(int id) {
 
 static void Unlock() { SoundLockLeave(LOCK_STREAM_LIST); }
 
+// Runs change on the stream with that id, if there is one, under the list lock.
+template <typename Change>
+static void WithStream(int id, Change change) {
+  StreamRecord *s = LockAndFind(id);
+  if (s) change(s);
+  Unlock();
+}
+
 int StreamCreate(const char *name, const char *loop_name, int volume, int loop) {
   if (!DeviceReady()) return 0;
   StreamRecord *s = static_cast<StreamRecord *>(calloc(1, sizeof(StreamRecord)));
@@ -71,8 +79,7 @@ int StreamPlayWithLoop(const char *name, const char *loop_name, int volume, int 
 
 void StreamReplace(int id, const char *name, const char *loop_name, int loop) {
   if (!DeviceReady()) return;
-  StreamRecord *s = LockAndFind(id);
-  if (s) {
+  WithStream(id, [&](StreamRecord *s) {
     if (s->active) {
       s->ended = 0;
       s->loop = 1;  // endless until the switch
@@ -82,13 +89,11 @@ void StreamReplace(int id, const char *name, const char *loop_name, int loop) {
     CopyLower(s->next_name, name);
     CopyLower(s->next_loop_name, loop_name);
     if (s->ogg) OggStreamReplace(s->ogg, s->next_name, s->next_loop_name, loop);
-  }
-  Unlock();
+  });
 }
 
 static void StartFade(int id, int target, int ms, int stop_after) {
-  StreamRecord *s = LockAndFind(id);
-  if (s) {
+  WithStream(id, [&](StreamRecord *s) {
     uint32_t now = Now();
     s->fade_start = now ? now : 1;  // 0 means no fade
     s->fade_ms = ms > 1 ? ms : 1;
@@ -96,77 +101,65 @@ static void StartFade(int id, int target, int ms, int stop_after) {
     s->fade_delta = target - s->fade_from;
     s->stop_after_fade = stop_after;
     if (stop_after && (!s->buffer || ms <= 0)) s->active = 0;
-  }
-  Unlock();
+  });
 }
 
 void StreamFade(int id, int target, int ms) { StartFade(id, target, ms, 0); }
 void StreamFadeOut(int id, int target, int ms) { StartFade(id, target, ms, 1); }
 
 void StreamSetVolume(int id, int volume) {
-  StreamRecord *s = LockAndFind(id);
-  if (s) {
+  WithStream(id, [&](StreamRecord *s) {
     s->volume = volume;
     s->volume_dirty = 1;
-    s->fade_start = 0;
-  }
-  Unlock();
+    s->fade_start = 0;  // a running fade is cancelled
+  });
 }
 
 void StreamSetPan(int id, int pan) {
-  StreamRecord *s = LockAndFind(id);
-  if (s) {
+  WithStream(id, [&](StreamRecord *s) {
     s->pan = pan;
     s->pan_dirty = 1;
-  }
-  Unlock();
+  });
 }
 
 void StreamSetFrequency(int id, int hz) {
-  StreamRecord *s = LockAndFind(id);
-  if (s) {
+  WithStream(id, [&](StreamRecord *s) {
     s->frequency = hz;
     s->freq_dirty = 1;
-  }
-  Unlock();
+  });
 }
 
 void StreamStop(int id) {
-  StreamRecord *s = LockAndFind(id);
-  if (s) s->active = 0;
-  Unlock();
+  WithStream(id, [](StreamRecord *s) { s->active = 0; });
 }
 
 int StreamStatus(int id) {
-  StreamRecord *s = LockAndFind(id);
   int status = 0;
-  if (s && s->active) status = s->ended ? -1 : 1;
-  Unlock();
+  WithStream(id, [&](StreamRecord *s) {
+    if (s->active) status = s->ended ? -1 : 1;
+  });
   return status;
 }
 
 void StreamClearEnded(int id) {
-  StreamRecord *s = LockAndFind(id);
-  if (s) {
+  WithStream(id, [](StreamRecord *s) {
     s->ended = 0;
     s->end_time = 0;
-  }
-  Unlock();
+  });
 }
 
 void StreamPause(int id) {
-  StreamRecord *s = LockAndFind(id);
-  if (s && s->pause_state == 0) {
+  WithStream(id, [](StreamRecord *s) {
+    if (s->pause_state != 0) return;
     s->pause_state = 1;
     s->resume_requested = 0;
-  }
-  Unlock();
+  });
 }
 
 void StreamResume(int id) {
-  StreamRecord *s = LockAndFind(id);
-  if (s && s->pause_state != 0) s->resume_requested = 1;
-  Unlock();
+  WithStream(id, [](StreamRecord *s) {
+    if (s->pause_state != 0) s->resume_requested = 1;
+  });
 }
 
 void StreamPresetFastVoice() {

@@ -30,9 +30,7 @@ TEST(DirectSound, DeviceAndBuffers) {
   // One second of silence loops in the keep-alive buffer.
   IDirectSoundBuffer *keep = DsBufferInterface(DsKeepAliveNode());
   ASSERT_TRUE(keep != nullptr);
-  DSBCAPS caps = {sizeof caps};
-  keep->GetCaps(&caps);
-  EXPECT_EQ(176400u, caps.dwBufferBytes);
+  EXPECT_EQ(176400u, BufferBytes(DsKeepAliveNode()));
   DWORD status = 0;
   keep->GetStatus(&status);
   EXPECT_TRUE((status & DSBSTATUS_PLAYING) && (status & DSBSTATUS_LOOPING));
@@ -42,9 +40,9 @@ TEST(DirectSound, DeviceAndBuffers) {
   ASSERT_TRUE(node != nullptr);
   EXPECT_EQ(node, DsNewestNode());
   IDirectSoundBuffer *b = DsBufferInterface(node);
-  caps = {sizeof caps};
+  EXPECT_EQ(705600u, BufferBytes(node));
+  DSBCAPS caps = {sizeof caps};
   b->GetCaps(&caps);
-  EXPECT_EQ(705600u, caps.dwBufferBytes);
   EXPECT_EQ(DWORD(DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN | DSBCAPS_CTRLFREQUENCY),
             caps.dwFlags & (DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN | DSBCAPS_CTRLFREQUENCY));
   WAVEFORMATEX wf = {};

@@ -3,7 +3,11 @@
 #pragma once
 #include <windows.h>
 
+#include <mmreg.h>
+#include <dsound.h>
+
 #include "core/main_window.h"
+#include "sound/ds_device.h"
 
 inline HWND EnsureSoundWindow() {
   static HWND window;
@@ -14,4 +18,11 @@ inline HWND EnsureSoundWindow() {
     SetMainWindow(window);
   }
   return window;
+}
+
+// The size of a node's DirectSound buffer; 0 without one.
+inline DWORD BufferBytes(DsBufferNode *node) {
+  IDirectSoundBuffer *b = DsBufferInterface(node);
+  DSBCAPS caps = {sizeof caps};
+  return b && SUCCEEDED(b->GetCaps(&caps)) ? caps.dwBufferBytes : 0;
 }

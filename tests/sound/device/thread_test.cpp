@@ -75,9 +75,7 @@ TEST_F(EngineThread, PlaysThroughTheDataFileSystem) {
   ASSERT_TRUE(node != nullptr);
   IDirectSoundBuffer *b = DsBufferInterface(node);
   ASSERT_TRUE(b != nullptr);
-  DSBCAPS caps = {sizeof caps};
-  b->GetCaps(&caps);
-  EXPECT_EQ(705600u, caps.dwBufferBytes);
+  EXPECT_EQ(705600u, BufferBytes(node));
   LONG volume = 0;
   b->GetVolume(&volume);
   EXPECT_EQ(-602, volume) << "the first volume, 500 per mille";
