@@ -25,7 +25,7 @@ static HANDLE InheritableFile(const char *path) {
   return CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
 }
 
-ChildResult RunChild(const char *exe, const std::string &args, const std::string &folder) {
+ChildResult RunChild(const char *exe, const std::string &args, const std::string &folder, bool textOutput) {
   ChildResult r = {0xDEADBEEFul, "", ""};
   std::string line = "\"" + WindowsPath(exe) + "\" " + args;
   HANDLE out = InheritableFile("child_out.txt"), err = InheritableFile("child_err.txt");
@@ -37,7 +37,7 @@ ChildResult RunChild(const char *exe, const std::string &args, const std::string
   si.hStdError = err;
   PROCESS_INFORMATION pi;
   if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &si, &pi)) {
-    WaitForSingleObject(pi.hProcess, 60000);
+    if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 0xDEADBEEFu);
     DWORD code = 0;
     GetExitCodeProcess(pi.hProcess, &code);
     r.code = code;
@@ -46,7 +46,8 @@ ChildResult RunChild(const char *exe, const std::string &args, const std::string
   }
   CloseHandle(out);
   CloseHandle(err);
-  r.out = Unix(ReadWholeFile("child_out.txt"));
+  r.out = ReadWholeFile("child_out.txt");
+  if (textOutput) r.out = Unix(r.out);
   r.err = Unix(ReadWholeFile("child_err.txt"));
   return r;
 }

@@ -10,4 +10,7 @@ struct ChildResult {
 
 // Line ends of the output come back as "\n". exe is the program's path in the build tree (a host path, as CMake gives it);
 // args are appended to the command line; folder is the child's current folder.
-ChildResult RunChild(const char *exe, const std::string &args, const std::string &folder = ".");
+// A child still running after a minute is ended with code 0xDEADBEEF. With textOutput
+// clear, standard output comes back byte for byte.
+ChildResult RunChild(const char *exe, const std::string &args, const std::string &folder = ".",
+                     bool textOutput = true);

@@ -6,50 +6,12 @@
 #include <string>
 
 #include "core/box_script.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
-struct ChildResult {
-  DWORD code;
-  std::string out, err;
-};
-
-std::string DvcatPath() {
-  std::string p = "Z:" DVCAT_EXE;
-  for (char &c : p)
-    if (c == '/') c = '\\';
-  return p;
-}
-
-HANDLE InheritableFile(const char *path) {
-  SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-  return CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
-}
-
-ChildResult RunDvcat(const std::string &args) {
-  ChildResult r = {0xDEADBEEFu, "", ""};
-  std::string line = "\"" + DvcatPath() + "\" " + args;
-  HANDLE out = InheritableFile("child_out.bin"), err = InheritableFile("child_err.txt");
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  si.hStdOutput = out;
-  si.hStdError = err;
-  PROCESS_INFORMATION pi;
-  if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-    if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 0xDEADBEEFu);
-    GetExitCodeProcess(pi.hProcess, &r.code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-  }
-  CloseHandle(out);
-  CloseHandle(err);
-  r.out = ReadWholeFile("child_out.bin");
-  r.err = ReadWholeFile("child_err.txt");
-  return r;
-}
+ChildResult RunDvcat(const std::string &args) { return RunChild(DVCAT_EXE, args, ".", false); }
 
 // Box and MOUNT lines are written in UTF-8.
 std::string Utf8(const char *sjis) { return SjisToUtf8(sjis); }
@@ -76,7 +38,7 @@ TEST(Dvcat, DamagedArchivesEndTheProgram) {
       SCOPED_TRACE(group);
       ASSERT_TRUE(FileExistsAt(group + ".arc"));
       ChildResult r = RunDvcat("-g " + group + " p.png");
-      EXPECT_EQ(r.code, DWORD(-1));
+      EXPECT_EQ(r.code, 0xFFFFFFFFul);
       EXPECT_EQ(r.err, "BOX error: " + Utf8(("ファイル[" + group + "]が破損しています。再インストールしてください").c_str()) + "\n");
       EXPECT_EQ(r.out, "");
       ++runs;
@@ -84,13 +46,13 @@ TEST(Dvcat, DamagedArchivesEndTheProgram) {
   }
   EXPECT_EQ(runs, 25);
   ChildResult r = RunDvcat("-g brk%s");
-  EXPECT_EQ(r.code, DWORD(-1));
+  EXPECT_EQ(r.code, 0xFFFFFFFFul);
   EXPECT_EQ(r.err, "BOX error: " + Utf8("ファイル[brk%s]が破損しています。再インストールしてください") + "\n");
 }
 
 TEST(Dvcat, DuplicateKeyAnsweredCancelEndsTheProgram) {
   ChildResult r = RunDvcat("-a cancel -g dupcancel d.png");
-  EXPECT_EQ(r.code, DWORD(-1));
+  EXPECT_EQ(r.code, 0xFFFFFFFFul);
   EXPECT_EQ(r.err.rfind("BOX retry: " + Utf8("ファイル[ d.png ]が["), 0), 0u) << r.err;
   EXPECT_EQ(r.err.find("MOUNT"), std::string::npos);
   r = RunDvcat("-g dupcancel d.png");  // Retry, the default, goes on
