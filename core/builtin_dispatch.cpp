@@ -1,8 +1,10 @@
-// Built-in calls: key lookup, the waiting protocol and the epilogue.
+// Built-in calls: key lookup, the waiting protocol and the epilogue that leaves exactly
+// the result (or nothing) where the arguments were.
 #include "core/builtin_dispatch.h"
 
 #include <stdint.h>
 
+#include "core/builtin_table.h"
 #include "core/interp_loop.h"
 #include "core/script_error.h"
 #include "core/script_exec.h"
@@ -17,8 +19,23 @@ void CallBuiltin(int discard) {
     ScriptFault("組み込み関数[%08X]の引数の数[%d]が正しくありません", key, n);
     return;
   }
-  int32_t base = StackPointer() - n;
-  ScriptError("組み込み関数[%08X]は定義されていません", key);
-  PushInt(0);
-  StackDrop(base, StackPointer(), discard);
+  const BuiltinEntry *entry = FindBuiltin(key);
+  if (entry && entry->selfCleaning) {
+    entry->selfCleaning(n, discard);
+    return;
+  }
+  CallFrame *frame = CurrentFrame();
+  BuiltinCall call = {n, StackPointer() - n, discard};
+  if (!entry) {
+    ScriptError("組み込み関数[%08X]は定義されていません", key);
+    PushInt(0);
+  } else if (entry->handler(call)) {
+    // Waits: the same instruction runs again with the same arguments on a later pass.
+    SetRunState(RUN_YIELD);
+    frame->code -= 8;
+    return;
+  }
+  if (CurrentFrame() != frame) return;  // the handler moved the thread elsewhere (reset)
+  if (StackPointer() == call.base + n) PushInt(0);  // a handler that left no result gives 0
+  StackDrop(call.base, StackPointer(), discard);
 }

@@ -55,10 +55,32 @@ struct InterpHooks {
   // Script errors: opening the editor at the error line (developer option).
   void (*openErrorLine)();
 
-  // Screen mode requests from the window.
+  // Screen mode requests from the window and the screen_mode built-in.
   int (*isIgnoreScreenMode)();
   void (*changeScreenMode)(int full);
   void (*queueScreenModeCommand)(int full);
+  int (*isFullScreen)();
+
+  // The inline built-ins' later steps.
+  int (*isNoUpdateOnWait0)();  // the configuration key NOUPDATEONWAIT0
+  int (*skipEndsWait)();       // the skip state ends a wait of thread 0 now (with its side effects)
+  void (*setRestartObject)(const char *name);
+  void (*loadObject)(const char *name);  // recompiles in development mode; empty: the object is loaded
+  void (*skipNextSoundReset)();
+  void (*execOut)();
+  void (*saveSettingsAtExit)();
+  void (*katazukeScreen)();
+  void (*endProcess)(int code);  // posts the quit message and ends the process; empty: the host's
+  int (*isCursorInClient)();
+  void (*enableMouseInput)();
+  void (*disableMouseInput)();
+  int (*isMouseInputDisabled)();
+  void (*refreshMenuState)();
+  int (*isCursorShown)();
+  void (*cursorRestore)();
+  void (*cursorHide)();
+  void (*setMousePosition)(int x, int y);
+  void (*moveMouseCursor)(int x, int y);
 };
 
 InterpHooks &Hooks();

@@ -12,3 +12,4 @@ int HostRetryBox(const char *text);
 // Error box with Retry and Cancel after which the program ends with -1 either way.
 void HostFatalBox(const char *text);
 int HostYesNoBox(const char *text);  // 1 for Yes
+void HostEndProcess(int code);  // the quit message, then the process ends with code

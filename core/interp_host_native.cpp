@@ -34,3 +34,4 @@ int HostYesNoBox(const char *text) {
   ShowBox("yesno", text);
   return 1;
 }
+void HostEndProcess(int code) { exit(code); }

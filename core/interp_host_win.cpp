@@ -15,3 +15,7 @@ void HostFatalBox(const char *text) {
   ExitProcess(static_cast<UINT>(-1));
 }
 int HostYesNoBox(const char *text) { return YesNoBox("%s", text); }
+void HostEndProcess(int code) {
+  PostQuitMessage(code);
+  ExitProcess(static_cast<UINT>(code));
+}

@@ -453,9 +453,8 @@ static void ExecuteText(int command) {
 
 void ExecuteInstruction(int16_t opcode) {
   uint16_t op = uint16_t(opcode);
-  if (op >= 0x100 && op <= 0x320) {
-    if (ExecuteOperatorOrStore(op)) return;
-  }
+  if (op >= 0x100 && op <= 0x1A9 && ExecuteOperator(op)) return;
+  if (op >= 0x1B0 && op <= 0x320 && ExecuteStore(op)) return;
   switch (op) {
     case 0x800: {
       int32_t v;

@@ -28,7 +28,7 @@ Data in the code block:
   .rel32 LABEL             i32 offset of LABEL counted from the end of the field
 
 Instructions (operands after the opcode as the engine reads them):
-  push N (0x800)   pushf X (0x803)   pushs "TEXT" (0x801: i16 length with the zero)
+  push N (0x800)   pushh NAME (0x800 with the hash of a decorated name)   pushf X (0x803)   pushs "TEXT" (0x801: i16 length with the zero)
   load VAR [MODS] (0x802)   loadel VAR [idx=K] [MODS] (0x837)
   call FUNC ARGC [target=N] (0x80F)   calld FUNC ARGC [target=N] (0x810)
   builtin NAME ARGC (0x834)   builtind NAME ARGC (0x835); NAME bare ("wait") or 0x key
@@ -276,7 +276,10 @@ class Assembler:
             self.op(num(rest[0]))
         elif head == 'push':
             self.op(0x800)
-            self.emit(struct.pack('<i', num(rest[0])))
+            self.emit(struct.pack('<I', num(rest[0]) & 0xFFFFFFFF))
+        elif head == 'pushh':
+            self.op(0x800)
+            self.emit(struct.pack('<I', function_hash(rest[0]) & 0xFFFFFFFF))
         elif head == 'pushf':
             self.op(0x803)
             self.emit(struct.pack('<f', float(rest[0])))

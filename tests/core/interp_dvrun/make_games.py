@@ -29,8 +29,14 @@ main: load @n@GLOBAL pre++
   pop
   load @n@GLOBAL pre++
   pop
-  load @s$@GLOBAL
-  pop
+  pushs "あb"
+  stp.set.s @s$@GLOBAL
+  pushf -2.5
+  push 7
+  mul.f
+  stp.set.f @p%@GLOBAL
+  pushs "x"
+  stp.add.s %t$@GLOBAL
   load @a%#@GLOBAL
   pop
   load @sa$#@GLOBAL
@@ -38,7 +44,7 @@ main: load @n@GLOBAL pre++
   ret
 ''')
 rows = [('E', '#e@GLOBAL', 0, '1'), ('G', '@f%@GLOBAL', 1, '3F800000'), ('G', '@n@GLOBAL', 0, '2'),
-        ('G', '@s$@GLOBAL', 2, ''), ('G', '@a%#@GLOBAL', 4, '1,1,1:00000000'), ('G', '@sa$#@GLOBAL', 5, '1,1,1:')]
+        ('G', '@s$@GLOBAL', 2, '82A062'), ('G', '@p%@GLOBAL', 1, 'C18C0000'), ('G', '@a%#@GLOBAL', 4, '1,1,1:00000000'), ('G', '@sa$#@GLOBAL', 5, '1,1,1:')]
 rows.sort(key=lambda r: (r[0] != 'E', dvasm.var_hash(r[1])))
 with open(os.path.join(work, 'vars.expected'), 'w') as f:
     f.write(''.join('%s %08X %d %s\n' % (s, dvasm.var_hash(n), t, v) for s, n, t, v in rows))

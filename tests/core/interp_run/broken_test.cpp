@@ -17,8 +17,8 @@ namespace {
 TEST(BrokenCode, EveryCaseIsReportedAndNothingLeaks) {
   std::istringstream list(ReadWholeFile("broken.txt"));
   std::string name, expects;
-  int continues, cases = 0;
-  while (list >> name >> continues >> expects) {
+  int continues, reported, cases = 0;
+  while (list >> name >> continues >> reported >> expects) {
     SCOPED_TRACE(name);
     ++cases;
     InterpFresh();
@@ -28,8 +28,8 @@ TEST(BrokenCode, EveryCaseIsReportedAndNothingLeaks) {
     EXPECT_EQ(RunAll(100), RUN_OVER);
     EXPECT_EQ(Hits("start"), 1);
     EXPECT_EQ(Hits("after"), continues);
-    if (name != "forged_call_target") {
-      EXPECT_GE(ErrorsSeen(), 1);
+    EXPECT_EQ(ErrorsSeen() > 0, reported != 0);
+    if (reported) {
       EXPECT_NE(LastError().find("B_"), std::string::npos) << LastError();  // with its location
     }
     std::istringstream hits(expects == "-" ? "" : expects);

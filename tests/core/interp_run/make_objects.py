@@ -351,6 +351,17 @@ BROKEN = {
     'locals_cut': 'op 0x829\n  .i16 400',
     'operand_cut': 'op 0x800\n  .bytes 0102',
     'fall_off_the_end': '',
+    'store_slot_above': 'push 1\n  stp.set.i L3:int',
+    'store_slot_is_the_value': 'push 1\n  stp.set.s L0:str',
+    'append_slot_is_the_value': 'pushs "x"\n  st.add.s L0:str',
+    'element_store_slot_is_the_value': 'pushs "x"\n  push 0\n  ste.set.s L0:str#',
+    'string_store_into_int_array': 'pushs "x"\n  push 0\n  ste.set.s @a#@GLOBAL',
+    'int_store_into_string_array': 'push 1\n  push 0\n  ste.add.i @a$#@GLOBAL',
+    'store_empty_frame': 'stp.set.i @x@GLOBAL',
+    'element_store_without_value': 'push 0\n  stpe.set.i @a#@GLOBAL',
+    'operator_empty_frame': 'add.i',
+    'operator_one_value': 'push 1\n  mul.f',
+    'unary_empty_frame': 'neg.i',
 }
 CONTINUES = {
     'unknown_opcode': 'op 0x7777\n  op 0xFFFF',
@@ -367,12 +378,17 @@ CONTINUES = {
     'forged_call_target': 'call $f@GLOBAL 0 target=0x00000001\n  expect f_result push 5',
     'arguments_short_of_string': 'call $strarg@GLOBAL 0\n  expect empty_argument pushs ""',
     'arguments_of_wrong_type': 'push 1\n  call $strarg@GLOBAL 1\n  pop',
+    'compound_store_onto_array': 'load @arr#@GLOBAL\n  pop\n  push 2\n  stp.add.i @arr#@GLOBAL\n'
+                                 '  load @arr#@GLOBAL type=0\n  expect replaced push 2',
+    'local_store_and_load': 'locals int str\n  push 5\n  stp.set.i L0:int\n  pushs "ab"\n  stp.add.s L1:str\n'
+                            '  load L0:int\n  expect local_int push 5\n  load L1:str\n  expect local_str pushs "ab"',
 }
+QUIET = {'forged_call_target', 'local_store_and_load'}  # sound code: no report
 names = sorted(BROKEN) + sorted(CONTINUES)
 with open(os.path.join(work, 'broken.txt'), 'w') as f:
     for n in names:
         expects = [w.split()[1] for w in CONTINUES.get(n, '').split('\n') if w.strip().startswith('expect')]
-        f.write('%s %d %s\n' % (n, n in CONTINUES, ','.join(expects) or '-'))
+        f.write('%s %d %d %s\n' % (n, n in CONTINUES, n not in QUIET, ','.join(expects) or '-'))
 for name in names:
     body = BROKEN.get(name, CONTINUES.get(name))
     write('B_' + name.upper(), '''

@@ -60,6 +60,19 @@ TEST_F(Programs, NativeCodeCallsAScriptFunction) {
   ExpectHits({{"two_first", 1}, {"tail_result", 1}});
 }
 
+TEST_F(Programs, RunObjectEntryResetsTheThreadIntoTheEntryPoint) {
+  BareMain();
+  PushString("dropped by the reset");
+  RunObjectEntry("LIB");  // no entry point: reported, and the thread ends on its turn
+  EXPECT_EQ(LastError(), "[LIB]実行関数が設定されていません。");
+  EXPECT_EQ(LiveStringObjects(), 0);
+  EXPECT_EQ(RunAll(), RUN_OVER);
+  BareMain();
+  RunObjectEntry("calls.dvs");
+  RunAll();
+  EXPECT_EQ(Hits("end"), 1);
+}
+
 TEST_F(Programs, BranchesSwitchCasesAndJumpTables) {
   StartMain("BRANCH");
   RunAll();

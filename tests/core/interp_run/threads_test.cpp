@@ -1,6 +1,6 @@
 // Threads taking turns pass by pass, input hooks taken on presses, skip targets,
 // termination with return hooks and restart addresses, and threads started mid-pass.
-// Programs yield through the text-command hook: textcmd "y" ends the thread's turn.
+// Programs yield with textcmd "y" and record their passes with textcmd "mark".
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -17,12 +17,8 @@
 
 namespace {
 
-std::vector<std::pair<int, int>> g_marks;  // (thread id, pass) of each textcmd "mark"
-
-void TextCommand(const char *text, int size) {
-  if (!strcmp(text, "y")) SetRunState(RUN_YIELD);
-  else if (!strcmp(text, "mark")) g_marks.push_back({CurrentThread()->id, PassCount()});
-  else if (!strcmp(text, "spawn")) StartAt(9, "SPAWN", "$spawned@GLOBAL");
+void Spawn(const char *command) {
+  if (!strcmp(command, "spawn")) StartAt(9, "SPAWN", "$spawned@GLOBAL");
 }
 
 // Presses by the pass in which the loop delivers them (PassCount counts from 1 there).
@@ -37,8 +33,7 @@ class Threads : public InterpTest {
  protected:
   void SetUp() override {
     InterpTest::SetUp();
-    Hooks().textCommand = TextCommand;
-    g_marks.clear();
+    SetTextCommandHandler(Spawn);
   }
 };
 
@@ -94,8 +89,9 @@ TEST_F(Threads, ARestartAddressRunsOnceAfterTheEnd) {
 TEST_F(Threads, AThreadStartedDuringAPassFirstRunsInTheNext) {
   StartMain("SPAWN");
   RunAll();
-  std::vector<std::pair<int, int>> expected = {{0, 0}, {9, 1}, {0, 1}};
-  EXPECT_EQ(g_marks, expected);
+  std::vector<std::pair<int, int>> marks, expected = {{0, 0}, {9, 1}, {0, 1}};
+  for (const Mark &m : Marks()) marks.push_back({m.thread, m.pass});
+  EXPECT_EQ(marks, expected);
 }
 
 }  // namespace

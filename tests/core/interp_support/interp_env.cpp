@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <map>
 
@@ -24,6 +25,8 @@ static uint32_t g_now;
 static int g_passes, g_maxPasses;
 static int g_errorBase;
 static std::map<std::string, uint64_t> g_times;
+static std::vector<Mark> g_marks;
+static void (*g_textHandler)(const char *);
 
 static uint32_t Now() { return g_now; }
 static void Sleep(int ms) { g_now += uint32_t(ms > 0 ? ms : 1); }
@@ -52,11 +55,20 @@ static uint8_t *ReadAll(const char *name, size_t *size) {
 }
 static const ObjectSource kSource = {Exists, Mount, LooseTime, ReadAll};
 
-// Ends the run once the pass budget is spent, so a test never loops for good.
-static int CountPass() {
+// Counted at the input step, which every pass has (fast passes too); ends the run once
+// the pass budget is spent, so a test never loops for good.
+static void CountPass() {
   if (++g_passes >= g_maxPasses) RequestReturnToTitle();
-  return 0;
 }
+
+static void TextCommand(const char *text, int size) {
+  if (!strcmp(text, "y")) SetRunState(RUN_YIELD);
+  else if (!strcmp(text, "mark")) g_marks.push_back({CurrentThread()->id, g_passes, GetFrameTime(), IntVar("@mark@GLOBAL")});
+  else if (g_textHandler) g_textHandler(text);
+}
+
+std::vector<Mark> &Marks() { return g_marks; }
+void SetTextCommandHandler(void (*handler)(const char *command)) { g_textHandler = handler; }
 
 void InterpTearDown() {
   FreeAllThreads();
@@ -69,7 +81,11 @@ void InterpTearDown() {
 void InterpFresh() {
   InterpTearDown();
   Hooks() = InterpHooks();
-  Hooks().pumpMessages = CountPass;
+  Hooks().snapshotInput = CountPass;
+  Hooks().textCommand = TextCommand;
+  g_marks.clear();
+  g_textHandler = nullptr;
+  g_passes = 0;
   Loop() = LoopState();
   ResetClock();
   Clock().frameTime = 0;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/script_value.h"
 
@@ -25,9 +26,20 @@ ScriptThread *BareMain();
 // The main thread (id 0) at the object's entry point, or at one of its functions.
 ScriptThread *StartMain(const char *object);
 ScriptThread *StartAt(int32_t id, const char *object, const char *function);
+// Text commands of the test programs (instruction 0x842): "y" ends the thread's turn,
+// "mark" records a Mark; any other command goes to the handler a test sets.
+struct Mark {
+  int32_t thread;
+  int pass;
+  int32_t clock;  // the pass's script clock
+  int32_t value;  // @mark@GLOBAL at that moment (INT32_MIN when missing)
+};
+std::vector<Mark> &Marks();
+void SetTextCommandHandler(void (*handler)(const char *command));
+
 // Runs the loop until it returns, ending the run after at most maxPasses passes.
 int RunAll(int maxPasses = 5000);
-int PassCount();
+int PassCount();  // passes completed so far (counted at each pass's input step)
 
 Item *Var(const char *decorated);  // eternal or global by decorated name, or null
 int32_t IntVar(const char *decorated);  // INT32_MIN when missing or not an int
