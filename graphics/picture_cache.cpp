@@ -76,6 +76,7 @@ void TrimPictureCache() {
 }
 
 void CacheLinkEntry(PictureCacheEntry *entry) {
+  if (g_pictureCache.budget == 0 || !entry) return;  // caching is off: the entry stays the caller's
   LinkAtHead(entry);
   g_pictureCache.total += uint32_t(entry->cost);
   TrimPictureCache();

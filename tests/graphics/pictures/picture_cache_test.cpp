@@ -1,6 +1,9 @@
 // The picture cache: costs against the budget, least recently used out, hits that
 // copy, shared loads that lend the resident page and keep it while it is lent, the
 // statistics, and the 24-bit test.
+#include <stdlib.h>
+#include <string.h>
+
 #include "core/box_script.h"
 #include "graphics/picture_cache.h"
 #include "tests/graphics/pictures/pictures_fixture.h"
@@ -51,7 +54,21 @@ TEST_F(Pictures, NoBudgetCachesNothing) {
   PageRecord *s = LoadPictureShared("c1.rct");
   EXPECT_EQ(0, s->keep);
   ReleasePictureShared(s);
+  // None of the three adding operations takes anything over: pages and entries stay the caller's.
+  PageRecord *resident = CreatePage24Clear(4, 4, 1);
+  CacheAddResident(resident, "r.rct");
+  CacheAddCopy(resident, "r.rct");
+  PictureCacheEntry *entry = static_cast<PictureCacheEntry *>(calloc(1, sizeof(PictureCacheEntry)));
+  strcpy(entry->name, "r");
+  strcpy(entry->ext, ".rct");
+  entry->cost = 16 * 4 + 628;
+  entry->page = resident;
+  CacheLinkEntry(entry);
   EXPECT_EQ(0, PictureCacheCount());
+  EXPECT_EQ(0u, PictureCacheTotal());
+  EXPECT_EQ(0, IsNotPage(PageHandle(resident)));
+  free(entry);
+  ReleasePage(resident, 1);
 }
 
 TEST_F(Pictures, CopiesAreTheCallersOwn) {
