@@ -81,11 +81,13 @@ int EvaluateHand(HandEvalContext &context) {
   return ScoreHand(context);
 }
 
-// Appends an indicator list (up to its -1, at most 12) to the dora list from index at.
-static int AppendIndicators(int at, const int32_t *indicators) {
-  for (int i = 0; i < MJ_DORA_SLOTS && indicators[i] != MJ_LIST_END && at < MJ_DORA_LIST - 1; ++i) {
+// Appends at most limit indicators of a list (up to its -1, at most 12) to the dora list
+// from index at and ends the list behind them.
+static int AppendIndicators(int at, const int32_t *indicators, int limit) {
+  for (int i = 0; i < MJ_DORA_SLOTS && i < limit && indicators[i] != MJ_LIST_END && at < MJ_DORA_LIST - 1; ++i) {
     g_doraList[at++] = indicators[i];
   }
+  g_doraList[at] = MJ_LIST_END;
   return at;
 }
 
@@ -117,14 +119,11 @@ int MahjongPrepareSeat(int seat) {
   c.firstTurn = s.is_tenho;
   c.haitei = s.is_haitei;
 
+  // Without the later indicators only the first of each list counts.
+  int limit = RuleKanDora() ? MJ_DORA_SLOTS : 1;
   for (int32_t &d : g_doraList) d = MJ_LIST_END;
-  int n = AppendIndicators(0, s.dora);
-  if (!RuleKanDora() && n > 1) n = 1;
-  g_doraList[n] = MJ_LIST_END;
-  if (c.reach != 0 && RuleUraDora()) {
-    int end = AppendIndicators(n, s.dora_ura);
-    if (!RuleKanDora() && end > n + 1) g_doraList[n + 1] = MJ_LIST_END;
-  }
+  int n = AppendIndicators(0, s.dora, limit);
+  if (c.reach != 0 && RuleUraDora()) AppendIndicators(n, s.dora_ura, limit);
   c.dora = g_doraList;
   return 1;
 }

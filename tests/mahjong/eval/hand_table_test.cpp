@@ -110,7 +110,13 @@ const HandRow kRows[] = {
     {"234m567p34567s99s+8s", "reach dora=11m ura=11m", 1, 1, 30, 6, 120, 60, 30, 2, "立直:1 平和:1 ドラ４:4"},
     {"234m567p34567s99s+8s", "reach dora=11m ura=11m conen uradora", 1, 1, 30, 4, 77, 39, 20, 0,
      "立直:1 平和:1 ドラドラ:2"},
+    // Without later indicators a single ura indicator leaves no earlier dora indicator behind it.
+    {"234m567p34567s99s+8s", "reach dora=111m ura=1m conen uradora", 1, 1, 30, 4, 77, 39, 20, 0,
+     "立直:1 平和:1 ドラドラ:2"},
     {"234m567p34567s99s+8s", "ura=1m", 1, 1, 30, 1, 10, 5, 3, 0, "平和:1"},
+    // Winds outside 0-3 name no wind and no wind yaku, and the seat is no dealer.
+    {"111z222z345m678p9s+9s", "reach seat=-1 round=-1", 1, 1, 50, 1, 16, 8, 4, 0, "立直:1"},
+    {"111z222z345m678p9s+9s", "reach seat=9 round=4", 1, 1, 50, 1, 16, 8, 4, 0, "立直:1"},
     // Both indicator lists full: 24 indicators, dora han capped at 13.
     {"234m567p34567s99s+8s", "reach dora=111111111111m ura=111111111111m", 1, 1, 30, 15, 320, 160, 80, 5,
      "立直:1 平和:1 ドラ爆:13"},
