@@ -20,15 +20,25 @@ static std::string Unix(const std::string &text) {
   return out;
 }
 
-static HANDLE InheritableFile(const char *path) {
+static HANDLE InheritableFile(const std::string &path) {
   SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-  return CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
+  return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &sa,
+                     CREATE_ALWAYS, 0, nullptr);
 }
 
 ChildResult RunChild(const char *exe, const std::string &args, const std::string &folder, bool textOutput) {
   ChildResult r = {0xDEADBEEFul, "", ""};
   std::string line = "\"" + WindowsPath(exe) + "\" " + args;
-  HANDLE out = InheritableFile("child_out.txt"), err = InheritableFile("child_err.txt");
+  // Fresh files for every child: a child that has just ended may still hold its own.
+  static int serial;
+  std::string outName = "child_out" + std::to_string(++serial) + ".txt";
+  std::string errName = "child_err" + std::to_string(serial) + ".txt";
+  HANDLE out = InheritableFile(outName), err = InheritableFile(errName);
+  if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) {
+    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+    if (err != INVALID_HANDLE_VALUE) CloseHandle(err);
+    return r;
+  }
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
@@ -46,8 +56,8 @@ ChildResult RunChild(const char *exe, const std::string &args, const std::string
   }
   CloseHandle(out);
   CloseHandle(err);
-  r.out = ReadWholeFile("child_out.txt");
+  r.out = ReadWholeFile(outName);
   if (textOutput) r.out = Unix(r.out);
-  r.err = Unix(ReadWholeFile("child_err.txt"));
+  r.err = Unix(ReadWholeFile(errName));
   return r;
 }

@@ -27,6 +27,12 @@ TEST(Dvrun, PrintsEternalThenGlobalVariablesByHash) {
   EXPECT_EQ(r.err, "");
 }
 
+TEST(Dvrun, MountsGroupsGivenOnTheCommandLine) {
+  ChildResult r = Dvrun("archived", "-g pack");
+  EXPECT_EQ(r.code, 0u) << r.err;
+  EXPECT_EQ(r.out, ReadWholeFile("vars.expected"));
+}
+
 TEST(Dvrun, TheDeepestFrameIs255AndOneMoreEndsTheProgram) {
   ChildResult ok = Dvrun("depth255");
   EXPECT_EQ(ok.code, 0u);

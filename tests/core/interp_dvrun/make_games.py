@@ -1,7 +1,7 @@
 """Game folders for the dvrun tests, each with its start object, and the variable
 listing that dvrun has to print for the folder "vars" (worked out here, in Python)."""
 import os
-import struct
+import subprocess
 import sys
 
 work, source = sys.argv[1], sys.argv[2]
@@ -48,6 +48,11 @@ rows = [('E', '#e@GLOBAL', 0, '1'), ('G', '@f%@GLOBAL', 1, '3F800000'), ('G', '@
 rows.sort(key=lambda r: (r[0] != 'E', dvasm.var_hash(r[1])))
 with open(os.path.join(work, 'vars.expected'), 'w') as f:
     f.write(''.join('%s %08X %d %s\n' % (s, dvasm.var_hash(n), t, v) for s, n, t, v in rows))
+
+# The same program found only in an archive group that dvrun mounts with -g.
+os.makedirs(os.path.join(work, 'archived'), exist_ok=True)
+subprocess.check_call([sys.executable, os.path.join(source, 'tools', 'arcpack.py'), '-v', '3',
+                       os.path.join(work, 'archived', 'pack.arc'), 'start.dvo=' + os.path.join(work, 'vars', 'start.dvo')])
 
 # Recursion to depth 255 works; one frame more ends the program.
 for depth in (255, 256):
