@@ -39,12 +39,17 @@ void ExecuteScriptCall(int discard) {
   }
   const CodeBlock *site = CurrentFrame()->block;
   if (!OpenCallFrame(argc, discard)) return;
-  uint8_t *target = ResolvedCallTarget(site, targetOperand);
-  if (!target) {
-    target = FindFunction(hash);
-    StoreCallTarget(site, targetOperand, target);
+  const CodeBlock *block = nullptr;
+  uint8_t *target = ResolvedCallTarget(site, targetOperand, &block);
+  CallFrame *callee = CurrentFrame();
+  if (target) {  // the block is known from the site's ticket: no search
+    callee->code = target;
+    callee->block = block;
+    return;
   }
-  SetFrameCode(CurrentFrame(), target);
+  target = FindFunction(hash);
+  StoreCallTarget(site, targetOperand, target);
+  SetFrameCode(callee, target);
 }
 
 void CallScriptFunction(uint32_t hash, int32_t argumentCount) {

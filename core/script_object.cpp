@@ -275,14 +275,16 @@ static int SiteMarked(const CodeBlock *b, uint32_t offset) {
   return (b->resolvedSites[offset >> 3] >> (offset & 7)) & 1;
 }
 
-uint8_t *ResolvedCallTarget(const CodeBlock *block, const uint8_t *operand) {
+uint8_t *ResolvedCallTarget(const CodeBlock *block, const uint8_t *operand, const CodeBlock **targetBlock) {
   if (!block || !BlockHolds(block, operand)) return nullptr;
   uint32_t offset = uint32_t(operand - block->code);
   if (!SiteMarked(block, offset)) return nullptr;
   uint32_t ticket = LoadU32(operand);
   if (ticket == 0 || ticket > g_targetCount) return nullptr;
   const CallTarget &t = g_targets[ticket - 1];
-  return t.stale ? nullptr : t.address;
+  if (t.stale || !t.block) return nullptr;
+  *targetBlock = t.block;
+  return t.address;
 }
 
 void StoreCallTarget(const CodeBlock *block, uint8_t *operand, uint8_t *target) {

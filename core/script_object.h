@@ -78,5 +78,5 @@ void FreeAllObjects();
 
 // Call sites keep their resolved target in the 4-byte operand as a ticket the engine
 // issued; a nonzero operand the engine did not write there is never used.
-uint8_t *ResolvedCallTarget(const CodeBlock *block, const uint8_t *operand);
+uint8_t *ResolvedCallTarget(const CodeBlock *block, const uint8_t *operand, const CodeBlock **targetBlock);
 void StoreCallTarget(const CodeBlock *block, uint8_t *operand, uint8_t *target);

@@ -54,11 +54,16 @@ static const StoreRow kStores[] = {
 };
 
 static const StoreRow *FindStore(uint16_t opcode, int *pop) {
-  for (const StoreRow &r : kStores) {
-    if (r.keep == opcode) { *pop = 0; return &r; }
-    if (r.keep + 0x60 == opcode) { *pop = 1; return &r; }
+  static const StoreRow *index[0x321 - 0x1B0];
+  static int built;
+  if (!built) {
+    for (const StoreRow &r : kStores) index[r.keep - 0x1B0] = index[r.keep + 0x60 - 0x1B0] = &r;
+    built = 1;
   }
-  return nullptr;
+  if (opcode < 0x1B0 || opcode > 0x320) return nullptr;
+  const StoreRow *row = index[opcode - 0x1B0];
+  if (row) *pop = opcode != row->keep;
+  return row;
 }
 
 static void ReportValue(uint16_t opcode) { ScriptError("代入[%04X]の値のタイプが違います", unsigned(opcode)); }
