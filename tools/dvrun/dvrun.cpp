@@ -37,6 +37,7 @@
 #include "core/script_object.h"
 #include "core/script_thread.h"
 #include "core/script_vars.h"
+#include "shell/builtin_registration.h"
 
 static uint32_t g_start;
 static long g_limit = -1;
@@ -113,6 +114,7 @@ int main(int argc, char **argv) {
     }
   }
   BoxScriptInstall(answers, 100);
+  RegisterEngineBuiltins();
   char folder[MAX_PATH];
   GetCurrentDirectoryA(sizeof folder, folder);
   SetDataFolder(folder);
