@@ -17,9 +17,9 @@ int LoadConfigFile(const char *name) {
     registered = 1;
     atexit(FreeConfig);
   }
-  FILE *f = Ffopen(name, "rb");
+  int32_t size = 0;  // of the stream that opened: a size query may find another file
+  FILE *f = FfopenSized(name, "rb", &size);
   if (!f) return 0;
-  int32_t size = GetDataFileSize(name);
   size_t want = size > 0 ? static_cast<size_t>(size) : 0;
   if (want > kMaxConfigBytes) want = kMaxConfigBytes;
   char *data = static_cast<char *>(malloc(want + 1));

@@ -19,6 +19,7 @@ FILE *OpenDataFile(const char *name, const char *mode);  // null when not found
 // member's index size, or the length of a plain file (0 when not found).
 FILE *OpenDataFileSized(const char *name, const char *mode, int32_t *size);
 FILE *Ffopen(const char *name, const char *mode);        // retry box until it opens
+FILE *FfopenSized(const char *name, const char *mode, int32_t *size);  // Ffopen with the stream's size
 char *ResolveDataFile(const char *name, char *out);      // out (260 bytes) or null
 int DataFileExists(const char *name);
 int HasDataFile(const char *name);

@@ -128,12 +128,17 @@ FILE *OpenDataFileSized(const char *name, const char *mode, int32_t *size) {
   return r.file;
 }
 
-FILE *Ffopen(const char *name, const char *mode) {
+FILE *FfopenSized(const char *name, const char *mode, int32_t *size) {
   for (;;) {
-    FILE *f = OpenDataFile(name, mode);
+    FILE *f = OpenDataFileSized(name, mode, size);
     if (f) return f;
     ErrorRetryBox("Ffopen : ファイル[%s]の読み込みで失敗しました", name);  // Cancel ends the program
   }
+}
+
+FILE *Ffopen(const char *name, const char *mode) {
+  int32_t size;
+  return FfopenSized(name, mode, &size);
 }
 
 char *ResolveDataFile(const char *name, char *out) {

@@ -14,6 +14,8 @@
 #include "core/config_keys.h"
 
 #ifdef _WIN32
+#include <windows.h>
+
 #include "core/crc.h"
 #include "core/datafile.h"
 #include "core/program_variant.h"
@@ -143,6 +145,22 @@ TEST_F(ConfigKeys, FileInAnArchiveIsReadOnlyToItsMembersEnd) {
   EXPECT_STREQ(FindConfigValue("APPNAME"), "ゲーム 名");
   EXPECT_EQ(FindConfigValue("CLIENT_HEIGHT"), nullptr);
   EXPECT_EQ(FindConfigValue("TITLEBAR"), nullptr);
+}
+
+TEST_F(ConfigKeys, FileIsReadToTheEndOfTheFileThatOpened) {
+  // The setup program finds bin\MultiInst.env as a plain file; a group member of the
+  // same bare name must not decide how much of it is read.
+  SetProgramKind(PROGRAM_INSTALLER);
+  SetLooseFilesAllowed(1);
+  CreateDirectoryA("bin", nullptr);
+  ASSERT_TRUE(WriteWholeFile("cfgsize.arc", MakeArchiveV2({{"multiinst.env", "A 1\n"}})));
+  ASSERT_TRUE(WriteWholeFile("bin\\MultiInst.env", "A 1\nB 2\nC 3\n"));
+  ASSERT_EQ(OpenArchiveGroup("cfgsize", 0), 1);
+  EXPECT_EQ(LoadConfigFile("bin\\MultiInst.env"), 0);
+  SetLooseFilesAllowed(0);
+  SetProgramKind(PROGRAM_ENGINE);
+  EXPECT_EQ(GetConfigInt("B", 0), 2);
+  EXPECT_EQ(GetConfigInt("C", 0), 3);
 }
 
 #endif
