@@ -60,5 +60,5 @@ void SetFullScreenFit(int32_t value);   // -1: from FullScreenFit; writes it and
 // display-mode components). The joystick gets 0 (first), 2 (both) or -1 (off).
 void SetJoystickSelectHook(void (*hook)(int32_t selection));
 void SetFullScreenScaleHook(void (*hook)(int32_t scaleType));
-// The development-mode test used by GetFastVoicePlay (set by the diagnostics component).
+// Replaces the development-mode test of GetFastVoicePlay (tests); null: the mode flag.
 void SetDevelopmentModeQuery(int (*query)());

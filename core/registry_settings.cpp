@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "core/config_keys.h"
+#include "core/diag_mode.h"
 #include "core/main_window.h"
 #include "core/registry.h"
 
@@ -45,7 +46,8 @@ int32_t GetReprotNoVoice() { return g_settings.reprotNoVoice; }
 int32_t GetReprotNoPic() { return g_settings.reprotNoPic; }
 int32_t GetAutoOpenErrorLine() { return g_settings.autoOpenErrorLine; }
 int32_t GetFastVoicePlay() {
-  return g_developmentModeQuery && g_developmentModeQuery() ? g_settings.fastVoicePlay : 0;
+  int development = g_developmentModeQuery ? g_developmentModeQuery() : !IsProductMode();
+  return development ? g_settings.fastVoicePlay : 0;
 }
 void SetDevelopmentModeQuery(int (*query)()) { g_developmentModeQuery = query; }
 

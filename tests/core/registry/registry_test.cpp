@@ -10,6 +10,7 @@
 
 #include "core/config.h"
 #include "core/config_keys.h"
+#include "core/diag_mode.h"
 #include "core/program_variant.h"
 #include "core/registry.h"
 
@@ -164,10 +165,14 @@ TEST_F(Registry, SettingsInMemoryAndTheirHandOffs) {
   EXPECT_EQ(GetLogNoVoice(), 1);
   EXPECT_EQ(GetAutoOpenErrorLine(), 1);
   SetDeveloperOptions(0, 0, 1, 1, 1, 1);
+  ForceDiagMode(1);
   EXPECT_EQ(GetFastVoicePlay(), 0);  // product mode
   SetDevelopmentModeQuery([] { return 1; });
   EXPECT_EQ(GetFastVoicePlay(), 1);
   SetDevelopmentModeQuery(nullptr);
+  ForceDiagMode(0);  // without a test hook the engine's own mode flag decides
+  EXPECT_EQ(GetFastVoicePlay(), 1);
+  ForceDiagMode(-1);
 
   SetJoystickSelectHook([](int32_t s) { g_joystick = s; });
   for (int32_t mode : {1, 2, 0, 5}) {
