@@ -18,13 +18,16 @@ static void MountScenarioGroups() {
 
 static uint64_t LooseTime(const char *name) { return GetLooseFileTime(name); }
 
-// An archive member's stream reads on into the next member, so exactly the member's
-// size is read.
+// An archive member's stream reads on into the next member, so exactly the size of the
+// member (or file) that the stream was opened on is read.
 static uint8_t *ReadAll(const char *name, size_t *size) {
-  int32_t length = GetDataFileSize(name);
-  if (length < 0) return nullptr;
-  FILE *f = Ffopen(name, "rb");
+  int32_t length = 0;
+  FILE *f = FfopenSized(name, "rb", &length);
   if (!f) return nullptr;
+  if (length < 0) {
+    fclose(f);
+    return nullptr;
+  }
   uint8_t *data = static_cast<uint8_t *>(malloc(size_t(length) + 1));
   int ok = data && fread(data, 1, size_t(length), f) == size_t(length);
   fclose(f);

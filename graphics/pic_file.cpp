@@ -14,22 +14,13 @@
 static const int32_t kMaxPictureFile = int32_t(PIC_MAX_BYTES + PIC_MAX_BYTES / 2);
 static const int kReadAttempts = 3;
 
-// The open of Ffopen, keeping the size of what the stream holds for the name.
-static FILE *OpenPicture(const char *name, int32_t *size) {
-  for (;;) {
-    FILE *f = OpenDataFileSized(name, "rb", size);
-    if (f) return f;
-    fclose(Ffopen(name, "rb"));  // the retry box, until the file can be opened again
-  }
-}
-
 int ReadPictureBytes(const char *name, PicBytes *out) {
   out->data = nullptr;
   out->size = 0;
   for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
     FreePicBytes(out);
     int32_t size = 0;
-    FILE *f = OpenPicture(name, &size);
+    FILE *f = FfopenSized(name, "rb", &size);
     uint8_t *data = size > 0 && size <= kMaxPictureFile ? static_cast<uint8_t *>(MemAlloc(size_t(size))) : nullptr;
     if (!data) {
       fclose(f);
@@ -47,7 +38,7 @@ int ReadPictureBytes(const char *name, PicBytes *out) {
 size_t ReadPictureHead(const char *name, uint8_t *out, size_t size) {
   memset(out, 0, size);
   int32_t have = 0;
-  FILE *f = OpenPicture(name, &have);
+  FILE *f = FfopenSized(name, "rb", &have);
   size_t want = have > 0 && size_t(have) < size ? size_t(have) : size;
   size_t got = have > 0 ? fread(out, 1, want, f) : 0;
   fclose(f);
