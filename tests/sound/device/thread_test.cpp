@@ -76,8 +76,10 @@ TEST_F(EngineThread, PlaysThroughTheDataFileSystem) {
   IDirectSoundBuffer *b = DsBufferInterface(node);
   ASSERT_TRUE(b != nullptr);
   EXPECT_EQ(705600u, BufferBytes(node));
+  // The buffer is visible from its creation; its volume is set after the first fill,
+  // before it plays.
   LONG volume = 0;
-  b->GetVolume(&volume);
+  WaitFor([&] { return b->GetVolume(&volume) == DS_OK && volume != 0; }, 3000);
   EXPECT_EQ(-602, volume) << "the first volume, 500 per mille";
   EXPECT_EQ(1, StreamStatus(once));
   ASSERT_GE(WaitFor([&] { return StreamStatus(once) == 0; }, 4000), 0);
