@@ -3,7 +3,7 @@
 
 #include <string.h>
 
-#include "core/byte_cursor.h"
+#include "core/util/byte_cursor.h"
 
 static int CopyRows(const uint8_t *rows, size_t rowBytes, int topDown, PicImage *image) {
   size_t copy = size_t(image->stride) < rowBytes ? size_t(image->stride) : rowBytes;

@@ -4,8 +4,8 @@
 #include <string.h>
 #include <windows.h>
 
-#include "core/memalloc.h"
-#include "core/msgbox.h"
+#include "core/platform/memalloc.h"
+#include "core/platform/msgbox.h"
 #include "graphics/page_backend.h"
 
 void *PageAllocZeroed(size_t size) {

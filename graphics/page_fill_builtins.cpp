@@ -3,9 +3,9 @@
 // refusals through the script error reporter, the result 0.
 #include "graphics/page_fill_builtins.h"
 
-#include "core/builtin_table.h"
-#include "core/script_error.h"
-#include "core/script_stack.h"
+#include "core/interp/builtin_table.h"
+#include "core/interp/script_error.h"
+#include "core/interp/script_stack.h"
 #include "graphics/page_fill_ops.h"
 
 template <PageFillOp op>

@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "core/byte_cursor.h"
+#include "core/util/byte_cursor.h"
 #include "graphics/page_backend.h"
 
 void *PageAllocZeroed(size_t size) { return calloc(1, size); }

@@ -1,8 +1,8 @@
 // The BMP reader: one decoded file kept by path, plane requests and page copies.
 #include <string.h>
 
-#include "core/datafile.h"
-#include "core/sjis.h"
+#include "core/datafs/datafile.h"
+#include "core/util/sjis.h"
 #include "graphics/bmp_decode.h"
 #include "graphics/pic_file.h"
 #include "graphics/pic_names.h"

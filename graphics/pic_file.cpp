@@ -5,8 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "core/datafile.h"
-#include "core/memalloc.h"
+#include "core/datafs/datafile.h"
+#include "core/platform/memalloc.h"
 #include "graphics/pic_image.h"
 
 // A file larger than any picture the decoders accept, with room for headers and

@@ -2,7 +2,7 @@
 // kept by path, and full decodes into pages.
 #include <string.h>
 
-#include "core/sjis.h"
+#include "core/util/sjis.h"
 #include "graphics/jpeg_decode.h"
 #include "graphics/pic_file.h"
 #include "graphics/pic_names.h"

@@ -3,8 +3,8 @@
 
 #include <string.h>
 
-#include "core/datafile.h"
-#include "core/sjis.h"
+#include "core/datafs/datafile.h"
+#include "core/util/sjis.h"
 #include "graphics/rct_decode.h"
 
 const char *PictureExtension(const char *name) {

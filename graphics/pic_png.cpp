@@ -4,9 +4,9 @@
 
 #include <string.h>
 
-#include "core/box_seam.h"
-#include "core/datafile.h"
-#include "core/sjis.h"
+#include "core/platform/box_seam.h"
+#include "core/datafs/datafile.h"
+#include "core/util/sjis.h"
 #include "graphics/pic_file.h"
 #include "graphics/pic_names.h"
 #include "graphics/pic_page.h"

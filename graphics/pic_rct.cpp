@@ -1,8 +1,8 @@
 // The ".rct" and ".rc8" readers: header cache, base name and page creation.
 #include <string.h>
 
-#include "core/byte_cursor.h"
-#include "core/sjis.h"
+#include "core/util/byte_cursor.h"
+#include "core/util/sjis.h"
 #include "graphics/pic_file.h"
 #include "graphics/pic_names.h"
 #include "graphics/pic_page.h"

@@ -5,9 +5,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "core/memalloc.h"
-#include "core/sjis.h"
-#include "core/syshelpers.h"
+#include "core/platform/memalloc.h"
+#include "core/util/sjis.h"
+#include "core/platform/syshelpers.h"
 #include "graphics/pic_names.h"
 #include "graphics/pic_page.h"
 #include "graphics/picture_cache_internal.h"

@@ -2,8 +2,8 @@
 // search, then the five formats in their fixed order through the data file system.
 #include <string.h>
 
-#include "core/datafile.h"
-#include "core/sjis.h"
+#include "core/datafs/datafile.h"
+#include "core/util/sjis.h"
 #include "graphics/pic_names.h"
 #include "graphics/picture_cache_internal.h"
 #include "graphics/picture_formats.h"

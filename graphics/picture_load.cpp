@@ -4,9 +4,9 @@
 
 #include <string.h>
 
-#include "core/datafile.h"
-#include "core/msgbox.h"
-#include "core/sjis.h"
+#include "core/datafs/datafile.h"
+#include "core/platform/msgbox.h"
+#include "core/util/sjis.h"
 #include "graphics/pic_names.h"
 #include "graphics/pic_page.h"
 #include "graphics/picture_cache_internal.h"

@@ -4,8 +4,8 @@
 
 #include <string.h>
 
-#include "core/byte_cursor.h"
-#include "core/sjis.h"
+#include "core/util/byte_cursor.h"
+#include "core/util/sjis.h"
 
 static const char kMagicPlain[] = "六丁TC00";
 static const char kMagicDiff[] = "六丁TC01";

@@ -1,7 +1,7 @@
 // Program entry of the setup program.
 #include <windows.h>
 
-#include "core/program_variant.h"
+#include "core/platform/program_variant.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   SetProgramKind(PROGRAM_INSTALLER);

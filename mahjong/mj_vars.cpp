@@ -4,7 +4,7 @@
 
 #include <stdio.h>
 
-#include "core/crc.h"
+#include "core/util/crc.h"
 
 static MahjongVarAccess g_access;
 

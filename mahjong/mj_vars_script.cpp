@@ -1,7 +1,7 @@
 // The interpreter's side of the mahjong variable access: eternal and global variables
 // straight from the interpreter's tables, errors through the error box.
-#include "core/msgbox.h"
-#include "core/script_vars.h"
+#include "core/platform/msgbox.h"
+#include "core/interp/script_vars.h"
 #include "mahjong/mj_vars.h"
 
 static int FindScriptVariable(uint32_t hash, int32_t scope, MahjongVarRef *out) {

@@ -2,7 +2,7 @@
 // subsystems' tables are added here, once, before the first script runs.
 #include "shell/builtin_registration.h"
 
-#include "core/datafile_builtins.h"
+#include "core/datafs/datafile_builtins.h"
 #include "graphics/page_fill_builtins.h"
 
 void RegisterEngineBuiltins() {

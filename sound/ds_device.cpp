@@ -12,8 +12,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "core/main_window.h"
-#include "core/msgbox.h"
+#include "core/platform/main_window.h"
+#include "core/platform/msgbox.h"
 #include "sound/sound_lock.h"
 #include "sound/volume_db.h"
 

@@ -4,7 +4,7 @@
 // for each 4-bit code (high nibble first, channels interleaved).
 #include "sound/ms_adpcm.h"
 
-#include "core/byte_cursor.h"
+#include "core/util/byte_cursor.h"
 
 static const int kAdaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614,
                                     768, 614, 512, 409, 307, 230, 230, 230};

@@ -8,7 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "core/sjis.h"
+#include "core/util/sjis.h"
 #include "sound/sound_files.h"
 #include "sound/sound_reader.h"
 

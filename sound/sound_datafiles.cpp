@@ -1,6 +1,6 @@
 // The engine's sound files come from the data file system: archives and loose
 // folders, with the retry box while a file cannot be opened.
-#include "core/datafile.h"
+#include "core/datafs/datafile.h"
 #include "sound/sound_files.h"
 
 static FILE *DataOpen(const char *name) { return Ffopen(name, "rb"); }

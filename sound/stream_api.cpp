@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "core/sjis.h"
+#include "core/util/sjis.h"
 #include "sound/sound_lock.h"
 #include "sound/stream_engine.h"
 #include "sound/stream_record.h"

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <stdlib.h>
 
-#include "core/msgbox.h"
+#include "core/platform/msgbox.h"
 #include "sound/ds_device.h"
 #include "sound/sound_files.h"
 #include "sound/sound_lock.h"

@@ -6,7 +6,7 @@
 
 #include <string.h>
 
-#include "core/byte_cursor.h"
+#include "core/util/byte_cursor.h"
 
 // Checks a source format before any unit or buffer is made from it: the units must
 // advance and the later arithmetic (bytes per second, block sizes) must not overflow.

@@ -12,7 +12,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include "core/datafile.h"
+#include "core/datafs/datafile.h"
 #include "graphics/jpeg_decode.h"
 #include "graphics/page.h"
 #include "graphics/pic_image.h"

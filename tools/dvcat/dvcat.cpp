@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/box_script.h"
-#include "core/datafile.h"
+#include "tests/support/box_script.h"
+#include "core/datafs/datafile.h"
 
 struct Mount {
   const char *name;

@@ -25,18 +25,18 @@
 #include <string>
 #include <vector>
 
-#include "core/box_script.h"
-#include "core/crc.h"
-#include "core/datafile.h"
-#include "core/diag_mode.h"
-#include "core/interp_hooks.h"
-#include "core/interp_loop.h"
-#include "core/program_variant.h"
-#include "core/random.h"
-#include "core/script_clock.h"
-#include "core/script_object.h"
-#include "core/script_thread.h"
-#include "core/script_vars.h"
+#include "tests/support/box_script.h"
+#include "core/util/crc.h"
+#include "core/datafs/datafile.h"
+#include "core/interp/diag_mode.h"
+#include "core/interp/interp_hooks.h"
+#include "core/interp/interp_loop.h"
+#include "core/platform/program_variant.h"
+#include "core/util/random.h"
+#include "core/interp/script_clock.h"
+#include "core/interp/script_object.h"
+#include "core/interp/script_thread.h"
+#include "core/interp/script_vars.h"
 #include "shell/builtin_registration.h"
 
 static uint32_t g_start;

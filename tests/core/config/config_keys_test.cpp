@@ -10,15 +10,15 @@
 #include <utility>
 #include <vector>
 
-#include "core/config.h"
-#include "core/config_keys.h"
+#include "core/config/config.h"
+#include "core/config/config_keys.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
-#include "core/crc.h"
-#include "core/datafile.h"
-#include "core/program_variant.h"
+#include "core/util/crc.h"
+#include "core/datafs/datafile.h"
+#include "core/platform/program_variant.h"
 #include "tests/support/test_files.h"
 #endif
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <thread>
 
-#include "core/box_script.h"
-#include "core/box_seam.h"
-#include "core/datafile.h"
-#include "core/program_variant.h"
+#include "tests/support/box_script.h"
+#include "core/platform/box_seam.h"
+#include "core/datafs/datafile.h"
+#include "core/platform/program_variant.h"
 #include "tests/support/test_files.h"
 
 namespace {

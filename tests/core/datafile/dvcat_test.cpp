@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/box_script.h"
+#include "tests/support/box_script.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_files.h"
 

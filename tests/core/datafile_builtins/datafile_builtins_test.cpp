@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/datafile.h"
-#include "core/datafile_builtins.h"
+#include "core/datafs/datafile.h"
+#include "core/datafs/datafile_builtins.h"
 #include "tests/core/interp_support/interp_env.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/arc_names.h"
-#include "core/archive_index.h"
-#include "core/byte_cursor.h"
-#include "core/crc.h"
-#include "core/sjis.h"
+#include "core/datafs/arc_names.h"
+#include "core/datafs/archive_index.h"
+#include "core/util/byte_cursor.h"
+#include "core/util/crc.h"
+#include "core/util/sjis.h"
 #include "tests/support/test_files.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/arc_names.h"
+#include "core/datafs/arc_names.h"
 
 namespace {
 

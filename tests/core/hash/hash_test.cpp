@@ -1,8 +1,8 @@
 // Name hashes and the random generator against their fixed check values.
 #include <gtest/gtest.h>
 
-#include "core/crc.h"
-#include "core/random.h"
+#include "core/util/crc.h"
+#include "core/util/random.h"
 
 TEST(NameHash, CheckValues) {
   EXPECT_EQ(Crc32String("abc"), 0x352441C2u);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/sjis.h"
+#include "core/util/sjis.h"
 
 TEST(Sjis, CaseFoldingSkipsTrailBytes) {
   // ア (83 41) .. セ (83 5A) have trail bytes in A-Z; they must stay as they are.

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/builtin_table.h"
-#include "core/interp_hooks.h"
-#include "core/interp_loop.h"
-#include "core/script_clock.h"
-#include "core/script_object.h"
-#include "core/script_stack.h"
-#include "core/script_thread.h"
+#include "core/interp/builtin_table.h"
+#include "core/interp/interp_hooks.h"
+#include "core/interp/interp_loop.h"
+#include "core/interp/script_clock.h"
+#include "core/interp/script_object.h"
+#include "core/interp/script_stack.h"
+#include "core/interp/script_thread.h"
 #include "tests/core/interp_support/interp_env.h"
 
 namespace {

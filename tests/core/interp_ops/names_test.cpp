@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "core/builtin_table.h"
-#include "core/crc.h"
+#include "core/interp/builtin_table.h"
+#include "core/util/crc.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core/builtin_table.h"
-#include "core/crc.h"
-#include "core/script_stack.h"
-#include "core/script_thread.h"
-#include "core/script_vars.h"
+#include "core/interp/builtin_table.h"
+#include "core/util/crc.h"
+#include "core/interp/script_stack.h"
+#include "core/interp/script_thread.h"
+#include "core/interp/script_vars.h"
 #include "tests/core/interp_support/interp_env.h"
 #include "tests/support/test_files.h"
 

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "core/interp_loop.h"
-#include "core/script_thread.h"
+#include "core/interp/interp_loop.h"
+#include "core/interp/script_thread.h"
 #include "tests/core/interp_support/interp_env.h"
 #include "tests/support/test_files.h"
 

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "core/byte_cursor.h"
-#include "core/crc.h"
-#include "core/interp_loop.h"
-#include "core/script_call.h"
-#include "core/script_object.h"
-#include "core/script_stack.h"
-#include "core/script_thread.h"
+#include "core/util/byte_cursor.h"
+#include "core/util/crc.h"
+#include "core/interp/interp_loop.h"
+#include "core/interp/script_call.h"
+#include "core/interp/script_object.h"
+#include "core/interp/script_stack.h"
+#include "core/interp/script_thread.h"
 #include "tests/core/interp_support/interp_env.h"
 #include "tests/support/test_files.h"
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/crc.h"
-#include "core/interp_hooks.h"
-#include "core/interp_loop.h"
-#include "core/script_object.h"
-#include "core/script_thread.h"
+#include "core/util/crc.h"
+#include "core/interp/interp_hooks.h"
+#include "core/interp/interp_loop.h"
+#include "core/interp/script_object.h"
+#include "core/interp/script_thread.h"
 #include "tests/core/interp_support/interp_env.h"
 
 namespace {

@@ -8,17 +8,17 @@
 
 #include <map>
 
-#include "core/crc.h"
-#include "core/diag_mode.h"
-#include "core/interp_hooks.h"
-#include "core/interp_loop.h"
-#include "core/script_clock.h"
-#include "core/script_error.h"
-#include "core/script_object.h"
-#include "core/script_thread.h"
-#include "core/script_vars.h"
+#include "core/util/crc.h"
+#include "core/interp/diag_mode.h"
+#include "core/interp/interp_hooks.h"
+#include "core/interp/interp_loop.h"
+#include "core/interp/script_clock.h"
+#include "core/interp/script_error.h"
+#include "core/interp/script_object.h"
+#include "core/interp/script_thread.h"
+#include "core/interp/script_vars.h"
 #ifdef _WIN32
-#include "core/box_script.h"
+#include "tests/support/box_script.h"
 #endif
 
 static uint32_t g_now;

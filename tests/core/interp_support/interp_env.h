@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/script_value.h"
+#include "core/interp/script_value.h"
 
 struct ScriptThread;
 

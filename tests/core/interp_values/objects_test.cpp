@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/byte_cursor.h"
-#include "core/datafile.h"
-#include "core/debug_log.h"
-#include "core/diag_mode.h"
-#include "core/script_object.h"
+#include "core/util/byte_cursor.h"
+#include "core/datafs/datafile.h"
+#include "core/interp/debug_log.h"
+#include "core/interp/diag_mode.h"
+#include "core/interp/script_object.h"
 #include "tests/support/test_files.h"
 
 namespace {

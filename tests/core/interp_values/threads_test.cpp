@@ -2,10 +2,10 @@
 // the script clock across timer wrap.
 #include <gtest/gtest.h>
 
-#include "core/random.h"
-#include "core/script_clock.h"
-#include "core/script_stack.h"
-#include "core/script_thread.h"
+#include "core/util/random.h"
+#include "core/interp/script_clock.h"
+#include "core/interp/script_stack.h"
+#include "core/interp/script_thread.h"
 #include "tests/core/interp_support/interp_env.h"
 
 namespace {

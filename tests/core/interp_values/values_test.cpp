@@ -2,10 +2,10 @@
 // stack with its growth rule.
 #include <gtest/gtest.h>
 
-#include "core/script_stack.h"
-#include "core/script_thread.h"
-#include "core/script_value.h"
-#include "core/script_vars.h"
+#include "core/interp/script_stack.h"
+#include "core/interp/script_thread.h"
+#include "core/interp/script_value.h"
+#include "core/interp/script_vars.h"
 #include "tests/core/interp_support/interp_env.h"
 
 namespace {

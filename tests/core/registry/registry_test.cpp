@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "core/config.h"
-#include "core/config_keys.h"
-#include "core/diag_mode.h"
-#include "core/program_variant.h"
-#include "core/registry.h"
+#include "core/config/config.h"
+#include "core/config/config_keys.h"
+#include "core/interp/diag_mode.h"
+#include "core/platform/program_variant.h"
+#include "core/config/registry.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "core/box_script.h"
-#include "core/box_seam.h"
-#include "core/main_window.h"
-#include "core/memalloc.h"
-#include "core/msgbox.h"
+#include "tests/support/box_script.h"
+#include "core/platform/box_seam.h"
+#include "core/platform/main_window.h"
+#include "core/platform/memalloc.h"
+#include "core/platform/msgbox.h"
 
 namespace {
 

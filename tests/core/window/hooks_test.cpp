@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/main_window.h"
+#include "core/platform/main_window.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <shlobj.h>
 #include <windows.h>
 
-#include "core/main_window.h"
-#include "core/syshelpers.h"
+#include "core/platform/main_window.h"
+#include "core/platform/syshelpers.h"
 
 namespace {
 

@@ -231,7 +231,7 @@ TEST(ByteRows, MultiplyAndReverseMultiply) {
 }  // namespace
 
 #ifdef _WIN32
-#include "core/syshelpers.h"
+#include "core/platform/syshelpers.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdint.h>
 
-#include "core/crc.h"
-#include "core/script_vars.h"
+#include "core/util/crc.h"
+#include "core/interp/script_vars.h"
 #include "graphics/page.h"
 #include "graphics/page_fill_builtins.h"
 #include "tests/core/interp_support/interp_env.h"

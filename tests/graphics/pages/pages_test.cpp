@@ -11,7 +11,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "core/box_script.h"
+#include "tests/support/box_script.h"
 #endif
 
 namespace {

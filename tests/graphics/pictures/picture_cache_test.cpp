@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "core/box_script.h"
+#include "tests/support/box_script.h"
 #include "graphics/picture_cache.h"
 #include "tests/graphics/pictures/pictures_fixture.h"
 

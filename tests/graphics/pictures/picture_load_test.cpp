@@ -3,7 +3,7 @@
 // files, and the size queries that read a file once.
 #include <windows.h>
 
-#include "core/box_script.h"
+#include "tests/support/box_script.h"
 #include "graphics/picture_cache.h"
 #include "graphics/picture_formats.h"
 #include "tests/graphics/pictures/pictures_fixture.h"

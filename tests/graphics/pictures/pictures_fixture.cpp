@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "core/box_script.h"
-#include "core/datafile.h"
+#include "tests/support/box_script.h"
+#include "core/datafs/datafile.h"
 #include "graphics/picture_cache.h"
 #include "graphics/picture_formats.h"
 

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "core/crc.h"
+#include "core/util/crc.h"
 #include "mahjong/mj_vars.h"
 
 namespace {

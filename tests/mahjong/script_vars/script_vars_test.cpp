@@ -1,10 +1,10 @@
 // The mahjong variable access over the interpreter's real variable tables.
 #include <gtest/gtest.h>
 
-#include "core/box_script.h"
-#include "core/crc.h"
-#include "core/script_value.h"
-#include "core/script_vars.h"
+#include "tests/support/box_script.h"
+#include "core/util/crc.h"
+#include "core/interp/script_value.h"
+#include "core/interp/script_vars.h"
 #include "mahjong/mj_vars.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/box_script.h"
+#include "tests/support/box_script.h"
 #include "sound/ds_device.h"
 #include "sound/stream_engine.h"
 #include "tests/sound/device/sound_window.h"

@@ -6,7 +6,7 @@
 #include <mmreg.h>
 #include <dsound.h>
 
-#include "core/main_window.h"
+#include "core/platform/main_window.h"
 #include "sound/ds_device.h"
 
 inline HWND EnsureSoundWindow() {

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/box_script.h"
-#include "core/box_seam.h"
-#include "core/datafile.h"
-#include "core/msgbox.h"
+#include "tests/support/box_script.h"
+#include "core/platform/box_seam.h"
+#include "core/datafs/datafile.h"
+#include "core/platform/msgbox.h"
 #include "sound/ds_device.h"
 #include "sound/sound_files.h"
 #include "sound/stream_engine.h"
