@@ -1,9 +1,9 @@
 // Program entry of the setup program.
 #include <windows.h>
 
-#include "core/platform/program_variant.h"
+#include "shell/program_parts.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
-  SetProgramKind(PROGRAM_INSTALLER);
+  StartInstaller();
   return 0;
 }

@@ -1,9 +1,9 @@
 // Program entry of the engine.
 #include <windows.h>
 
-#include "core/platform/program_variant.h"
+#include "shell/program_parts.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
-  SetProgramKind(PROGRAM_ENGINE);
+  StartEngine();
   return 0;
 }

@@ -8,8 +8,6 @@
 #include "core/interp/script_exec.h"
 #include "core/interp/script_stack.h"
 
-void RegisterInlineBuiltins();
-
 static const BuiltinEntry **g_entries;
 static int g_count;
 static int g_capacity;

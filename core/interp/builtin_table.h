@@ -40,6 +40,8 @@ struct BuiltinEntry {
 
 // Adds a subsystem's table; an entry whose key is registered already replaces it.
 void RegisterBuiltins(const BuiltinEntry *entries, int count);
+// The dispatcher's own built-ins; present from the first lookup on in every program.
+void RegisterInlineBuiltins();
 const BuiltinEntry *FindBuiltin(uint32_t key);  // null for a key without a handler
 
 // Checked argument access: an index at or past n, or a value of another kind, gives the

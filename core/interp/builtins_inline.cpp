@@ -7,7 +7,6 @@
 
 #include "core/interp/builtin_table.h"
 #include "core/interp/interp_hooks.h"
-#include "core/platform/interp_host.h"
 #include "core/interp/interp_loop.h"
 #include "core/interp/script_clock.h"
 #include "core/interp/script_error.h"
@@ -49,7 +48,7 @@ static int Wait(const BuiltinCall &c) {
     int32_t ms = ArgInt(c, 0);
     if (ms >= 0) {
       f->wakeTime = WakeAt(clock, ms);
-      if (ms == 0 && h.isNoUpdateOnWait0 && h.isNoUpdateOnWait0()) Clock().fast = 1;
+      if (ms == 0 && h.frame.noUpdateOnWait0()) Clock().fast = 1;
     } else if (ms == -2) {
       f->wakeTime = WakeAt(clock, -10);
       Clock().fast = 1;
@@ -59,7 +58,7 @@ static int Wait(const BuiltinCall &c) {
     return 1;
   }
   int over = t->state != THREAD_RUNNING;
-  if (!over && t->id == 0 && h.skipEndsWait && h.skipEndsWait()) over = 1;
+  if (!over && t->id == 0 && h.skip.skipEndsWait()) over = 1;
   if (!over && f->wakeTime != -1) over = !BeforeWake(clock, f->wakeTime);
   if (!over) return 1;
   f->wakeTime = 0;
@@ -82,8 +81,8 @@ static int TimerSync(const BuiltinCall &c) {
   return Done(TimeDiff(wake, late) >= 0 ? wake : late);
 }
 
-static uint32_t Pressed(int code) { return Hooks().keyPressedRecently ? Hooks().keyPressedRecently(code) : 0; }
-static int Held(int code) { return Hooks().keyHeld ? Hooks().keyHeld(code) : 0; }
+static uint32_t Pressed(int code) { return Hooks().input.keyPressedRecently(code); }
+static int Held(int code) { return Hooks().input.keyHeld(code); }
 
 static int32_t KeyMask(const ScriptThread *t) {
   int32_t mask = (t->pressDecide ? 1 : 0) | (t->pressCancel ? 2 : 0) | (t->pressSkip ? 4 : 0);
@@ -141,8 +140,7 @@ static int DrawWait(const BuiltinCall &c) {
     if (ArgInt(c, 0) == 0) loop.frameRequest = 1;
     return 1;
   }
-  int disabled = Hooks().getInvalidateDisable && Hooks().getInvalidateDisable();
-  if (!disabled) {
+  if (!Hooks().frame.getInvalidateDisable()) {
     if (BeforeWake(clock, f->wakeTime)) return 1;
     if (loop.frameCounter == f->scratch) {
       f->wakeTime = WakeAt(clock, 1);
@@ -204,85 +202,77 @@ static int TimerAdjust(const BuiltinCall &) {
 static int ResetExec(const BuiltinCall &c) {
   char name[260];
   snprintf(name, sizeof name, "%s", ArgText(c, 0));
-  InterpHooks &h = Hooks();
-  if (h.setRestartObject) h.setRestartObject(name);
-  if (h.loadObject) h.loadObject(name);
-  else DorvakObj(name);
+  Hooks().program.setRestartObject(name);
+  Hooks().program.loadObject(name);
   EndRunningThreads();
   return Done(0);
 }
 
 static int Exit(const BuiltinCall &c) {
   int32_t keep = ArgInt(c, 0);
-  if (keep != 0 && Hooks().skipNextSoundReset) Hooks().skipNextSoundReset();
+  if (keep != 0) Hooks().sound.skipNextSoundReset();
   if (keep >= 0) EndRunningThreads();
   return Done(0);
 }
 
 static int SystemEnd(const BuiltinCall &) {
   PushInt(0);
-  InterpHooks &h = Hooks();
-  if (h.execOut) h.execOut();
+  ProgramHooks &h = Hooks().program;
+  h.execOut();
   FreeAllObjects();
   for (ScriptThread *t = FirstThread(); t; t = t->next)  // no frame keeps freed code
     for (CallFrame &f : t->frames) {
       f.code = nullptr;
       f.block = nullptr;
     }
-  if (h.saveSettingsAtExit) h.saveSettingsAtExit();
-  if (h.katazukeScreen) h.katazukeScreen();
-  if (h.endProcess) h.endProcess(0);
-  else HostEndProcess(0);
+  h.saveSettingsAtExit();
+  h.katazukeScreen();
+  h.endProcess(0);
   SetRunState(RUN_OVER);
   return 0;
 }
 
 static int ScreenMode(const BuiltinCall &c) {
-  InterpHooks &h = Hooks();
-  if (c.n >= 1 && h.changeScreenMode) h.changeScreenMode(ArgInt(c, 0) != 0);
-  return Done(h.isFullScreen && h.isFullScreen() ? 1 : 0);
+  ScreenHooks &h = Hooks().screen;
+  if (c.n >= 1) h.changeScreenMode(ArgInt(c, 0) != 0);
+  return Done(h.isFullScreen() ? 1 : 0);
 }
 
 static int MouseIsValid(const BuiltinCall &) {
-  return Done(Hooks().isCursorInClient && Hooks().isCursorInClient() ? 1 : 0);
+  return Done(Hooks().input.isCursorInClient() ? 1 : 0);
 }
 
-static void RefreshMenus() {
-  if (Hooks().refreshMenuState) Hooks().refreshMenuState();
-}
+static void RefreshMenus() { Hooks().shell.refreshMenuState(); }
 
 static int MouseEnable(const BuiltinCall &) {
-  if (Hooks().enableMouseInput) Hooks().enableMouseInput();
+  Hooks().input.enableMouseInput();
   RefreshMenus();
   return Done(0);
 }
 
 static int MouseDisable(const BuiltinCall &) {
-  InterpHooks &h = Hooks();
-  int wasDisabled = h.isMouseInputDisabled && h.isMouseInputDisabled();
-  if (h.disableMouseInput) h.disableMouseInput();
+  InputHooks &h = Hooks().input;
+  int wasDisabled = h.isMouseInputDisabled();
+  h.disableMouseInput();
   RefreshMenus();
   return Done(wasDisabled ? 0 : -1);
 }
 
 static int ShowMouseCursor(const BuiltinCall &c) {
-  InterpHooks &h = Hooks();
-  int shown = h.isCursorShown && h.isCursorShown();
-  if (ArgInt(c, 0) != 0) {
-    if (h.cursorRestore) h.cursorRestore();
-  } else if (h.cursorHide) {
-    h.cursorHide();
-  }
+  InputHooks &h = Hooks().input;
+  int shown = h.isCursorShown();
+  if (ArgInt(c, 0) != 0) h.cursorRestore();
+  else h.cursorHide();
   return Done(shown);
 }
 
 static int MouseSetPos(const BuiltinCall &c) {
-  if (Hooks().setMousePosition) Hooks().setMousePosition(ArgInt(c, 0), ArgInt(c, 1));
+  Hooks().input.setMousePosition(ArgInt(c, 0), ArgInt(c, 1));
   return Done(0);
 }
 
 static int MouseMove(const BuiltinCall &c) {
-  if (Hooks().moveMouseCursor) Hooks().moveMouseCursor(ArgInt(c, 0), ArgInt(c, 1));
+  Hooks().input.moveMouseCursor(ArgInt(c, 0), ArgInt(c, 1));
   return Done(0);
 }
 

@@ -85,27 +85,21 @@ static int Bookkeeping(std::vector<ThreadRef> &snap) {
 // return to the title was confirmed.
 static int FrameWork() {
   InterpHooks &h = Hooks();
-  int granted = h.frameLimiterTick ? h.frameLimiterTick(g_loop.frameRequest) : 1;
-  if (granted) {
-    int compose = h.composeThisFrame ? h.composeThisFrame(g_loop.frameCounter) : 1;
-    if (compose && h.updateSprites) h.updateSprites();
+  if (h.frame.frameLimiterTick(g_loop.frameRequest)) {
+    if (h.frame.composeThisFrame(g_loop.frameCounter)) h.frame.updateSprites();
     ++g_loop.frameCounter;
     g_loop.frameRequest = 0;
-    if (h.trackCursorForMenu) h.trackCursorForMenu();
+    h.frame.trackCursorForMenu();
   }
-  if (h.pollJoystick) h.pollJoystick();
-  if (h.pumpMessages) h.pumpMessages();
-  if (h.getInvalidateDisable && h.getInvalidateDisable()) return 0;
-  if (h.notifyMenuStateChange) h.notifyMenuStateChange();
-  if (h.runPendingSystemCommand && h.runPendingSystemCommand()) {
+  h.input.pollJoystick();
+  h.shell.pumpMessages();
+  if (h.frame.getInvalidateDisable()) return 0;
+  h.shell.notifyMenuStateChange();
+  if (h.shell.runPendingSystemCommand()) {
     g_loop.runState = RUN_LOAD;
     return RUN_LOAD;
   }
   return g_loop.returnToTitle ? RUN_OVER : 0;
-}
-
-static int SkipActsAsDecide() {
-  return Hooks().skipActsAsDecide ? Hooks().skipActsAsDecide() : 0;
 }
 
 // Continues a frame at an armed input hook that lies after its code pointer.
@@ -122,23 +116,21 @@ static int TakeHook(ScriptThread *t, int k, int hook) {
 
 static int DeliverInput(std::vector<ThreadRef> &snap) {
   if (!TakeSnapshot(snap)) return RUN_OVER;
-  InterpHooks &h = Hooks();
-  if (h.snapshotInput) h.snapshotInput();
-  uint32_t decide = 0, cancel = 0, skip = 0;
-  if (h.keyPressedRecently) {
-    decide = h.keyPressedRecently(130);
-    cancel = h.keyPressedRecently(131);
-    skip = h.keyPressedRecently(136);
-  }
+  InputHooks &in = Hooks().input;
+  int (*skipActsAsDecide)() = Hooks().skip.skipActsAsDecide;
+  in.snapshotInput();
+  uint32_t decide = in.keyPressedRecently(130);
+  uint32_t cancel = in.keyPressedRecently(131);
+  uint32_t skip = in.keyPressedRecently(136);
   for (const ThreadRef &r : snap) {
     ScriptThread *t = Alive(r);
     if (!t) continue;
     if (decide) t->pressDecide = decide;
     if (cancel) t->pressCancel = cancel;
     if (skip) t->pressSkip = skip;
-    if (!decide && !cancel && !skip && !SkipActsAsDecide()) continue;
+    if (!decide && !cancel && !skip && !skipActsAsDecide()) continue;
     for (int k = 0; k <= t->depth; ++k) {
-      if (decide || SkipActsAsDecide()) TakeHook(t, k, HOOK_DECIDE);
+      if (decide || skipActsAsDecide()) TakeHook(t, k, HOOK_DECIDE);
       if (cancel) TakeHook(t, k, HOOK_CANCEL);
       if (skip) TakeHook(t, k, HOOK_SKIPKEY);
     }
@@ -164,7 +156,7 @@ int RunScripts() {
     }
     if (int end = DeliverInput(snap)) return end;
     if (!fast) {
-      if (Hooks().updateVariableWatch) Hooks().updateVariableWatch();
+      Hooks().shell.updateVariableWatch();
       ClockSleep(NextWakeDelay());
     }
   }
@@ -174,15 +166,12 @@ void RequestReturnToTitle() { g_loop.returnToTitle = 1; }
 
 void ConfirmReturnToTitle() {
   if (!HostYesNoBox("タイトルに戻ります。よろしいですか？")) return;
-  if (Hooks().closeMovieWindow) Hooks().closeMovieWindow();
+  Hooks().sound.closeMovieWindow();
   g_loop.returnToTitle = 1;
 }
 
 void SetScreenMode(int full) {
-  InterpHooks &h = Hooks();
-  if (!(h.isIgnoreScreenMode && h.isIgnoreScreenMode())) {
-    if (h.changeScreenMode) h.changeScreenMode(full);
-  } else if (h.queueScreenModeCommand) {
-    h.queueScreenModeCommand(full);
-  }
+  ScreenHooks &h = Hooks().screen;
+  if (!h.isIgnoreScreenMode()) h.changeScreenMode(full);
+  else h.queueScreenModeCommand(full);
 }

@@ -49,13 +49,13 @@ static void WithLocation(char *out, size_t size, const char *message) {
 static void Report(int withBox, const char *format, va_list args) {
   if (IsProductMode()) return;
   InterpHooks &h = Hooks();
-  if (h.updateVariableWatch) h.updateVariableWatch();
-  if (withBox && h.openErrorLine && CurrentObject()) h.openErrorLine();
+  h.shell.updateVariableWatch();
+  if (withBox && CurrentObject()) h.shell.openErrorLine();
   char message[2048];
   vsnprintf(message, sizeof message, format, args);
   WithLocation(g_lastError, sizeof g_lastError, message);
   ++g_errorCount;
-  if (withBox && h.setSkipMode) h.setSkipMode(0);
+  if (withBox) h.skip.setSkipMode(0);
   DebugOutLog(g_lastError);
   if (withBox) HostRetryBox(g_lastError);
 }

@@ -379,9 +379,8 @@ static void ExecuteLine() {
   if (!FetchI16(&line)) return;
   CallFrame *f = CurrentFrame();
   f->line = line;
-  InterpHooks &h = Hooks();
-  if (h.markLine) h.markLine(CurrentThread(), f, line);
-  if (h.debuggerLineCheck) h.debuggerLineCheck(line);
+  Hooks().marks.markLine(CurrentThread(), f, line);
+  Hooks().debugger.lineCheck(line);
 }
 
 // Takes an armed hook at once when the thread already has the matching press.
@@ -446,9 +445,9 @@ static void ExecuteText(int command) {
   const char *text;
   int32_t size;
   if (!FetchStringOperand(&text, &size)) return;
-  InterpHooks &h = Hooks();
-  if (command && h.textCommand) h.textCommand(text, size);
-  if (!command && h.appendMessageText) h.appendMessageText(text, size);
+  TextHooks &h = Hooks().text;
+  if (command) h.textCommand(text, size);
+  else h.appendMessageText(text, size);
 }
 
 void ExecuteInstruction(int16_t opcode) {
@@ -503,9 +502,7 @@ void ExecuteInstruction(int16_t opcode) {
     case 0x83E: ExecuteConversion(1); return;
     case 0x83F: ExecuteConversion(0); return;
     case 0x840: ExecuteText(0); return;
-    case 0x841:
-      if (Hooks().drawMessageText) Hooks().drawMessageText();
-      return;
+    case 0x841: Hooks().text.drawMessageText(); return;
     case 0x842: ExecuteText(1); return;
     case 0x844: {
       CallFrame *f = CurrentFrame();

@@ -249,7 +249,7 @@ ObjRecord *DorvakObj(const char *given) {
   record->block = loaded.block;
   record->block->owner = record;
   record->code = loaded.block->code;
-  if (Hooks().attachReadMarks) Hooks().attachReadMarks(record);
+  Hooks().marks.attachReadMarks(record);
   return record;
 }
 

@@ -91,9 +91,9 @@ void ResetThread(ScriptThread *t) {
   if (top > t->stackCapacity) top = t->stackCapacity;
   for (int32_t k = 0; k < top; ++k) ReleaseValue(&t->stack[k]);
   InterpHooks &h = Hooks();
-  if (h.freeFontStates) h.freeFontStates(t);
-  if (h.freeClickRegions) h.freeClickRegions(t);
-  if (h.releaseThreadEvents) h.releaseThreadEvents(t->id);
+  h.text.freeFontStates(t);
+  h.input.freeClickRegions(t);
+  h.events.releaseThreadEvents(t->id);
   t->depth = 0;
   t->state = THREAD_RUNNING;
   memset(t->frames, 0, sizeof t->frames);
@@ -200,8 +200,7 @@ void PushCallFrame(ScriptThread *t) {
 }
 
 int NextWakeDelay() {
-  InterpHooks &h = Hooks();
-  if (h.shouldSkip && h.shouldSkip()) return 0;
+  if (Hooks().skip.shouldSkip()) return 0;
   int32_t now = GameTime();
   int32_t delay = 1;
   for (ScriptThread *t = g_head; t; t = t->next) {

@@ -15,6 +15,7 @@
 
 #include "tests/support/box_script.h"
 #include "core/datafs/datafile.h"
+#include "shell/program_parts.h"
 
 struct Mount {
   const char *name;
@@ -40,6 +41,7 @@ static int CopyOut(FILE *f, int32_t size) {
 }
 
 int main(int argc, char **argv) {
+  StartDataTool();
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);  // lines end in "\n" for the scripts that read them
   const char *answers = nullptr;

@@ -31,20 +31,23 @@
 #include "core/interp/diag_mode.h"
 #include "core/interp/interp_hooks.h"
 #include "core/interp/interp_loop.h"
-#include "core/platform/program_variant.h"
 #include "core/util/random.h"
 #include "core/interp/script_clock.h"
 #include "core/interp/script_object.h"
 #include "core/interp/script_thread.h"
 #include "core/interp/script_vars.h"
-#include "shell/builtin_registration.h"
+#include "shell/program_parts.h"
 
 static uint32_t g_start;
 static long g_limit = -1;
+static int (*g_enginePump)();
 
-static int CheckTime() {
+// The engine's own pump, then the time limit: once it has passed the run ends at the
+// pass's next safe point, as a confirmed return to the title would end it.
+static int PumpAndCheckTime() {
+  int n = g_enginePump();
   if (g_limit >= 0 && SystemTime() - g_start >= uint32_t(g_limit)) RequestReturnToTitle();
-  return 0;
+  return n;
 }
 
 static std::string Hex(const char *bytes, size_t n) {
@@ -99,7 +102,6 @@ static ScriptThread *NewMain() {
 }
 
 int main(int argc, char **argv) {
-  SetProgramKind(PROGRAM_ENGINE);
   const char *answers = nullptr;
   int dev = 0;
   std::vector<const char *> groups;
@@ -114,14 +116,15 @@ int main(int argc, char **argv) {
     }
   }
   BoxScriptInstall(answers, 100);
-  RegisterEngineBuiltins();
+  StartEngine();
   char folder[MAX_PATH];
   GetCurrentDirectoryA(sizeof folder, folder);
   SetDataFolder(folder);
   for (const char *g : groups) OpenArchiveGroup(g, 0);
   ForceDiagMode(dev ? 0 : 1);
   RandSeed(1);  // ids and random draws repeat from run to run
-  Hooks().pumpMessages = CheckTime;
+  g_enginePump = Hooks().shell.pumpMessages;
+  Hooks().shell.pumpMessages = PumpAndCheckTime;
   g_start = SystemTime();
   GlobalTable();
   VarTableCreate(&EternalTable(), VAR_TABLE_INITIAL);

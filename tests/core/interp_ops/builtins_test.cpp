@@ -134,7 +134,7 @@ TEST_F(Builtins, WaitMinusTwoIsOneFastPass) {
   int frames = 0;
   static int *counter;
   counter = &frames;
-  Hooks().frameLimiterTick = [](int) { return ++*counter, 1; };
+  Hooks().frame.frameLimiterTick = [](int) { return ++*counter, 1; };
   Run("$waitfast@GLOBAL");
   // Three marks a pass apart; the two passes that started a wait did no frame work and
   // did not sleep, so the clock stood still.
@@ -161,7 +161,7 @@ TEST_F(Builtins, ATwelveHourGapEndsAWait) {
 }
 
 TEST_F(Builtins, SkippingEndsOnlyTheMainThreadsWaits) {
-  Hooks().skipEndsWait = [] { return 1; };
+  Hooks().skip.skipEndsWait = [] { return 1; };
   StartAt(5, "BUILTINS", "$wait300@GLOBAL");
   Run("$skipmain@GLOBAL");  // the main thread waits, then stays until thread 5 is gone
   ASSERT_EQ(Marks().size(), 2u);
@@ -172,7 +172,7 @@ TEST_F(Builtins, SkippingEndsOnlyTheMainThreadsWaits) {
 }
 
 TEST_F(Builtins, WaitZeroWithNoUpdateMakesAFastPass) {
-  Hooks().isNoUpdateOnWait0 = [] { return 1; };
+  Hooks().frame.noUpdateOnWait0 = [] { return 1; };
   Run("$wait0@GLOBAL");
   std::vector<int32_t> clocks = MarkClocks();
   ASSERT_EQ(clocks.size(), 2u);
@@ -233,10 +233,10 @@ TEST_F(Builtins, ThreadEndIsExistAndRestart) {
 
 TEST_F(Builtins, SystemEndFreesTheObjectsAndCallsTheLaterSteps) {
   InterpHooks &h = Hooks();
-  h.execOut = [] { g_calls.push_back("ExecOut"); };
-  h.saveSettingsAtExit = [] { g_calls.push_back("SaveSettingsAtExit"); };
-  h.katazukeScreen = [] { g_calls.push_back("KatazukeScreen"); };
-  h.endProcess = [](int code) { g_calls.push_back("end " + std::to_string(code)); };
+  h.program.execOut = [] { g_calls.push_back("ExecOut"); };
+  h.program.saveSettingsAtExit = [] { g_calls.push_back("SaveSettingsAtExit"); };
+  h.program.katazukeScreen = [] { g_calls.push_back("KatazukeScreen"); };
+  h.program.endProcess = [](int code) { g_calls.push_back("end " + std::to_string(code)); };
   EXPECT_EQ(Run("$sysend@GLOBAL"), RUN_OVER);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"ExecOut", "SaveSettingsAtExit", "KatazukeScreen", "end 0"}));
   EXPECT_EQ(FirstObject(), nullptr);
@@ -244,7 +244,7 @@ TEST_F(Builtins, SystemEndFreesTheObjectsAndCallsTheLaterSteps) {
 }
 
 TEST_F(Builtins, ResetExecNamesTheNextRunAndEndsThisOne) {
-  Hooks().setRestartObject = [](const char *name) { g_calls.push_back(std::string("restart ") + name); };
+  Hooks().program.setRestartObject = [](const char *name) { g_calls.push_back(std::string("restart ") + name); };
   StartAt(5, "BUILTINS", "$looper@GLOBAL");
   EXPECT_EQ(Run("$reset@GLOBAL"), RUN_OVER);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"restart next"}));
@@ -254,14 +254,14 @@ TEST_F(Builtins, ResetExecNamesTheNextRunAndEndsThisOne) {
 
   InterpFresh();
   RegisterBuiltins(kTestBuiltins, 2);
-  Hooks().loadObject = [](const char *name) { g_calls.push_back(std::string("load ") + name); };
+  Hooks().program.loadObject = [](const char *name) { g_calls.push_back(std::string("load ") + name); };
   Run("$reset@GLOBAL");
   EXPECT_EQ(g_calls.back(), "load next");
   EXPECT_EQ(FindObjectByName("NEXT.DVO"), nullptr);
 }
 
 TEST_F(Builtins, ExitKeepsTheSoundOrEndsTheRun) {
-  Hooks().skipNextSoundReset = [] { g_calls.push_back("keep sound"); };
+  Hooks().sound.skipNextSoundReset = [] { g_calls.push_back("keep sound"); };
   EXPECT_EQ(Run("$exits@GLOBAL"), RUN_OVER);
   EXPECT_EQ(Hits("after_exit_m1"), 1);  // exit (-1) only keeps the sound
   EXPECT_EQ(Hits("after_exit"), 0);
@@ -276,13 +276,13 @@ TEST_F(Builtins, KeyWaitCollectsThePressesOfOnePass) {
   // wheel notch up.
   static int taken;  // a press is taken by the first query that sees it
   taken = 0;
-  Hooks().keyPressedRecently = [](int code) -> uint32_t {
+  Hooks().input.keyPressedRecently = [](int code) -> uint32_t {
     int bit = code == 130 ? 1 : code == 33 ? 2 : 0;
     if (!bit || PassCount() != 3 || (taken & bit)) return 0;
     taken |= bit;
     return 777;
   };
-  Hooks().keyHeld = [](int code) { return int(code == 147 && PassCount() < 6); };
+  Hooks().input.keyHeld = [](int code) { return int(code == 147 && PassCount() < 6); };
   Run("$keys@GLOBAL");
   EXPECT_EQ(IntVar("@key@GLOBAL"), 9);
   EXPECT_EQ(IntVar("@stat@GLOBAL"), 0);  // the presses were taken by the key wait
@@ -294,7 +294,7 @@ TEST_F(Builtins, KeyWaitCollectsThePressesOfOnePass) {
 TEST_F(Builtins, DrawWaitEndsOnceAFrameWasGranted) {
   static std::vector<int> requests;
   requests.clear();
-  Hooks().frameLimiterTick = [](int request) {
+  Hooks().frame.frameLimiterTick = [](int request) {
     requests.push_back(request);
     return int(request || PassCount() % 4 == 3);
   };
@@ -309,16 +309,16 @@ TEST_F(Builtins, DrawWaitEndsOnceAFrameWasGranted) {
 
 TEST_F(Builtins, ScreenAndMouseControlsGoThroughTheHooks) {
   InterpHooks &h = Hooks();
-  h.changeScreenMode = [](int full) { g_calls.push_back("screen " + std::to_string(full)), g_state = full; };
-  h.isFullScreen = [] { return g_state; };
-  h.isMouseInputDisabled = [] { return int(g_calls.size() > 1 && g_calls.back() == "disable"); };
-  h.disableMouseInput = [] { g_calls.push_back("disable"); };
-  h.enableMouseInput = [] { g_calls.push_back("enable"); };
-  h.isCursorInClient = [] { return 1; };
-  h.isCursorShown = [] { return 1; };
-  h.cursorHide = [] { g_calls.push_back("hide"); };
-  h.setMousePosition = [](int x, int y) { g_calls.push_back("pos " + std::to_string(x) + "," + std::to_string(y)); };
-  h.moveMouseCursor = [](int x, int y) { g_calls.push_back("move " + std::to_string(x) + "," + std::to_string(y)); };
+  h.screen.changeScreenMode = [](int full) { g_calls.push_back("screen " + std::to_string(full)), g_state = full; };
+  h.screen.isFullScreen = [] { return g_state; };
+  h.input.isMouseInputDisabled = [] { return int(g_calls.size() > 1 && g_calls.back() == "disable"); };
+  h.input.disableMouseInput = [] { g_calls.push_back("disable"); };
+  h.input.enableMouseInput = [] { g_calls.push_back("enable"); };
+  h.input.isCursorInClient = [] { return 1; };
+  h.input.isCursorShown = [] { return 1; };
+  h.input.cursorHide = [] { g_calls.push_back("hide"); };
+  h.input.setMousePosition = [](int x, int y) { g_calls.push_back("pos " + std::to_string(x) + "," + std::to_string(y)); };
+  h.input.moveMouseCursor = [](int x, int y) { g_calls.push_back("move " + std::to_string(x) + "," + std::to_string(y)); };
   Run("$screen@GLOBAL");
   EXPECT_EQ(IntVar("@full@GLOBAL"), 1);
   EXPECT_EQ(IntVar("@full_query@GLOBAL"), 1);

@@ -49,7 +49,7 @@ TEST_F(Threads, InputHooksTakePressesPendingOrArriving) {
   g_cancel = 5;      // main's cancel hook lies behind its code pointer: ignored
   g_skip = 9;        // main's skip hook, taken once the call returns
   g_decide[1] = 14;  // the innermost frame's hook
-  Hooks().keyPressedRecently = Pressed;
+  Hooks().input.keyPressedRecently = Pressed;
   StartMain("HOOKS");
   EXPECT_EQ(RunAll(), RUN_OVER);
   for (const char *h : {"at_once", "cancel_ignored", "skipped", "inner_hook", "end"}) EXPECT_EQ(Hits(h), 1) << h;

@@ -81,8 +81,8 @@ void InterpTearDown() {
 void InterpFresh() {
   InterpTearDown();
   Hooks() = InterpHooks();
-  Hooks().snapshotInput = CountPass;
-  Hooks().textCommand = TextCommand;
+  Hooks().input.snapshotInput = CountPass;
+  Hooks().text.textCommand = TextCommand;
   g_marks.clear();
   g_textHandler = nullptr;
   g_passes = 0;

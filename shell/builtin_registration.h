@@ -1,4 +1,0 @@
-// Every subsystem's built-in table, registered with the dispatcher at start-up.
-#pragma once
-
-void RegisterEngineBuiltins();

@@ -1,0 +1,26 @@
+// The engine's composition root: the one table of everything the engine program is
+// made of. dorvak.exe and dvrun both start through StartEngine, so the runner sees the
+// engine a game sees. A new subsystem piece adds its row here.
+#include "core/datafs/datafile_builtins.h"
+#include "core/interp/builtin_table.h"
+#include "core/interp/interp_hooks.h"
+#include "core/platform/main_window.h"
+#include "core/platform/program_variant.h"
+#include "graphics/page_fill_builtins.h"
+#include "shell/program_parts.h"
+
+static void UseEngineVariant() { SetProgramKind(PROGRAM_ENGINE); }
+
+static void InstallWindowHooks() { Hooks().shell.pumpMessages = PumpMessages; }
+
+static const ProgramPart kEngineParts[] = {
+    {"program variant", nullptr, UseEngineVariant},
+    {"interpreter", RegisterInlineBuiltins, nullptr},
+    {"data files", RegisterDataFileBuiltins, nullptr},
+    {"window", nullptr, InstallWindowHooks},
+    {"page fill and copy", RegisterPageFillBuiltins, nullptr},
+};
+
+void StartEngine() {
+  InstallParts(kEngineParts, PROGRAM_PART_COUNT(kEngineParts));
+}
