@@ -1,6 +1,7 @@
 // The engine's composition root: the one table of everything the engine program is
 // made of. dorvak.exe and dvrun both start through StartEngine, so the runner sees the
 // engine a game sees. A new subsystem piece adds its row here.
+#include "core/builtins/builtins.h"
 #include "core/datafs/datafile_builtins.h"
 #include "core/interp/builtin_table.h"
 #include "core/interp/interp_hooks.h"
@@ -16,6 +17,9 @@ static void InstallWindowHooks() { Hooks().shell.pumpMessages = PumpMessages; }
 static const ProgramPart kEngineParts[] = {
     {"program variant", nullptr, UseEngineVariant},
     {"interpreter", RegisterInlineBuiltins, nullptr},
+    {"numbers", RegisterNumberBuiltins, nullptr},
+    {"strings", RegisterStringBuiltins, nullptr},
+    {"arrays", RegisterArrayBuiltins, nullptr},
     {"data files", RegisterDataFileBuiltins, nullptr},
     {"window", nullptr, InstallWindowHooks},
     {"page fill and copy", RegisterPageFillBuiltins, nullptr},
