@@ -20,6 +20,7 @@ static const ProgramPart kEngineParts[] = {
     {"numbers", RegisterNumberBuiltins, nullptr},
     {"strings", RegisterStringBuiltins, nullptr},
     {"arrays", RegisterArrayBuiltins, nullptr},
+    {"diagnostics", RegisterDiagnosticBuiltins, nullptr},
     {"data files", RegisterDataFileBuiltins, nullptr},
     {"window", nullptr, InstallWindowHooks},
     {"page fill and copy", RegisterPageFillBuiltins, nullptr},
