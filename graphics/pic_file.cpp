@@ -1,7 +1,6 @@
 // Picture file reading on the data file system.
 #include "graphics/pic_file.h"
 
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -11,7 +10,7 @@
 
 // A file larger than any picture the decoders accept, with room for headers and
 // uncompressed PNG data, is not read at all.
-static const int32_t kMaxPictureFile = int32_t(PIC_MAX_BYTES + PIC_MAX_BYTES / 2);
+static const int64_t kMaxPictureFile = int64_t(PIC_MAX_BYTES + PIC_MAX_BYTES / 2);
 static const int kReadAttempts = 3;
 
 int ReadPictureBytes(const char *name, PicBytes *out) {
@@ -19,16 +18,16 @@ int ReadPictureBytes(const char *name, PicBytes *out) {
   out->size = 0;
   for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
     FreePicBytes(out);
-    int32_t size = 0;
-    FILE *f = FfopenSized(name, "rb", &size);
+    DataStream *f = FfopenStream(name);
+    int64_t size = DataStreamSize(f);
     uint8_t *data = size > 0 && size <= kMaxPictureFile ? static_cast<uint8_t *>(MemAlloc(size_t(size))) : nullptr;
     if (!data) {
-      fclose(f);
+      DataStreamClose(f);
       return -1;
     }
     out->data = data;
-    out->size = fread(data, 1, size_t(size), f);
-    fclose(f);
+    out->size = DataStreamRead(f, data, size_t(size));
+    DataStreamClose(f);
     if (out->size == size_t(size)) return 0;
   }
   // The file stays short: what was read goes to the decoder, which fails on what is missing.
@@ -37,11 +36,9 @@ int ReadPictureBytes(const char *name, PicBytes *out) {
 
 size_t ReadPictureHead(const char *name, uint8_t *out, size_t size) {
   memset(out, 0, size);
-  int32_t have = 0;
-  FILE *f = FfopenSized(name, "rb", &have);
-  size_t want = have > 0 && size_t(have) < size ? size_t(have) : size;
-  size_t got = have > 0 ? fread(out, 1, want, f) : 0;
-  fclose(f);
+  DataStream *f = FfopenStream(name);
+  size_t got = DataStreamRead(f, out, size);
+  DataStreamClose(f);
   return got;
 }
 

@@ -1,7 +1,7 @@
 // Ogg Vorbis decoder over the reference set-up sequence: sync layer, stream layer,
 // header packets, then synthesis and PCM out. The file is read in chunks of at most
-// 4 KB at data offset + consumed, each through its own plain open and close, so no
-// handle is held between fills. A pass ends at the end-of-stream page or when the
+// 4 KB at consumed inside the place the data lookup found, each through its own open
+// and close, so no handle is held between fills. A pass ends at the end-of-stream page or when the
 // data runs out; the next pass reads the headers again from the file's start.
 #include "sound/ogg_decoder.h"
 
@@ -30,32 +30,27 @@ static void ClearLibraryState(OggStreamDecoder *d) {
 // One chunk into the sync buffer. Returns the bytes read, 0 at the end of the data,
 // -1 when the path does not open or the read comes up short.
 static int ReadChunk(OggStreamDecoder *d) {
-  int32_t left = d->file_size - d->consumed;
+  const DataPlace *place = d->on_loop_file ? &d->loop_place : &d->first_place;
+  int64_t left = place->size - d->consumed;
   if (left <= 0) return 0;
-  int32_t n = left < OGG_CHUNK ? left : OGG_CHUNK;
-  FILE *f = SoundOpenPath(d->on_loop_file ? d->loop_path : d->first_path);
+  int32_t n = left < OGG_CHUNK ? static_cast<int32_t>(left) : OGG_CHUNK;
+  DataStream *f = SoundReopenAt(place, d->consumed);
   if (!f) return -1;
   char *buffer = ogg_sync_buffer(&d->sync, n);
-  size_t got = 0;
-  if (buffer && SoundSeek(f, d->data_offset + d->consumed)) got = fread(buffer, 1, static_cast<size_t>(n), f);
-  fclose(f);
+  size_t got = buffer ? DataStreamRead(f, buffer, static_cast<size_t>(n)) : 0;
+  DataStreamClose(f);
   if (got != static_cast<size_t>(n)) return -1;
   ogg_sync_wrote(&d->sync, n);
   d->consumed += n;
   return n;
 }
 
-// Where a file's data lies: the offset the data lookup opens it at, the path that
-// holds it and its size. 0 done.
-static int LocateFile(OggStreamDecoder *d, const char *name, char *path) {
-  FILE *f = SoundOpenData(name);
+// Where a file's data lies: the place of the stream the data lookup opens. 0 done.
+static int LocateFile(OggStreamDecoder *d, const char *name, DataPlace *place) {
+  DataStream *f = SoundOpenData(name);
   if (!f) return 1;
-  int64_t position = SoundTell(f);
-  fclose(f);
-  if (position < 0) return 1;
-  d->data_offset = position;
-  SoundResolve(name, path);
-  d->file_size = SoundDataSize(name);
+  *place = f->place;
+  DataStreamClose(f);
   d->consumed = 0;
   return 0;
 }
@@ -103,7 +98,7 @@ OggStreamDecoder *OggStreamOpen(const char *name, const char *loop_name, int loo
   SjisCopy(d->name, sizeof d->name, name);
   SjisCopy(d->loop_name, sizeof d->loop_name, loop_name);
   d->loop = loop;
-  if (LocateFile(d, d->name, d->first_path) != 0 || OggStreamReadHeaders(d) != 0) {
+  if (LocateFile(d, d->name, &d->first_place) != 0 || OggStreamReadHeaders(d) != 0) {
     OggStreamClose(d);
     return nullptr;
   }
@@ -161,13 +156,13 @@ static int EndOfPass(OggStreamDecoder *d, int *events) {
     memcpy(d->name, d->next_name, sizeof d->name);
     memcpy(d->loop_name, d->next_loop_name, sizeof d->loop_name);
     d->next_name[0] = d->next_loop_name[0] = 0;
-    d->first_path[0] = d->loop_path[0] = 0;
+    d->first_place.path[0] = d->loop_place.path[0] = 0;
     *events |= OGG_EVENT_PASS_ENDED;
     if (!IsOggName(d->name)) {
       *events |= OGG_EVENT_OTHER_KIND;
       return 0;
     }
-    if (LocateFile(d, d->name, d->first_path) != 0) goto unplayable;
+    if (LocateFile(d, d->name, &d->first_place) != 0) goto unplayable;
   } else {
     d->pass_ended = 1;
     d->loop = CountDownLoop(d->loop);
@@ -182,7 +177,7 @@ static int EndOfPass(OggStreamDecoder *d, int *events) {
         *events |= OGG_EVENT_OTHER_KIND;
         return 0;
       }
-      if (LocateFile(d, d->loop_name, d->loop_path) != 0) goto unplayable;
+      if (LocateFile(d, d->loop_name, &d->loop_place) != 0) goto unplayable;
     } else {
       *events |= OGG_EVENT_PASS_ENDED;
     }

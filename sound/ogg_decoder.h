@@ -1,5 +1,5 @@
 // Ogg Vorbis stream decoding on the low-level libogg and libvorbis calls, reading the
-// file in 4 KB chunks through a fresh plain open for each chunk, with intro and loop
+// file in 4 KB chunks through a fresh open of its place for each chunk, with intro and loop
 // files, counted and endless passes, and a queued replacement of its own.
 #pragma once
 #include <ogg/ogg.h>
@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <vorbis/codec.h>
 
+#include "core/datafs/data_stream.h"
 #include "sound/wave_format.h"
 
 enum { OGG_CHUNK = 4096, OGG_BLOCK_STEP = 32768 };
@@ -32,17 +33,15 @@ struct OggStreamDecoder {
   ogg_packet packet;
   char name[260];
   char loop_name[260];
-  char first_path[260];
-  char loop_path[260];
+  DataPlace first_place;  // the windows of the data file system's streams
+  DataPlace loop_place;
   char next_name[260];
   char next_loop_name[260];
   FILE *file;
   int on_loop_file;
   uint8_t *leftover;
   int32_t leftover_size;
-  int64_t data_offset;
-  int32_t consumed;
-  int32_t file_size;
+  int32_t consumed;      // bytes of the current place read in this pass
   int headers_ready;
   int pass_ended;
   int loop;

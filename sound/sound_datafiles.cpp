@@ -3,9 +3,6 @@
 #include "core/datafs/datafile.h"
 #include "sound/sound_files.h"
 
-static FILE *DataOpen(const char *name) { return Ffopen(name, "rb"); }
-static FILE *PathOpen(const char *path) { return fopen(path, "rb"); }
-
-static const SoundFileOps kDataFiles = {DataOpen, ResolveDataFile, GetDataFileSize, PathOpen};
+static const SoundFileOps kDataFiles = {FfopenStream};
 
 void SoundUseDataFiles() { SoundSetFileOps(&kDataFiles); }

@@ -37,12 +37,12 @@ static void WavEndOfData(StreamRecord *s) {
     memcpy(s->loop_name, s->next_loop_name, sizeof s->loop_name);
     s->next_name[0] = 0;
     s->on_loop_file = 0;
-    s->first_path[0] = s->loop_path[0] = 0;
+    s->first_place.path[0] = s->loop_place.path[0] = 0;
     StreamArmEnd(s);
-    StreamOpenNextFile(s, s->name, s->first_path);
+    StreamOpenNextFile(s, s->name, &s->first_place);
   } else if (s->loop_name[0] && !s->on_loop_file && s->loop != 0) {
     s->on_loop_file = 1;  // a replacement queued now waits for the loop file's end
-    StreamOpenNextFile(s, s->loop_name, s->loop_path);
+    StreamOpenNextFile(s, s->loop_name, &s->loop_place);
   } else {
     StreamArmEnd(s);
     if (s->loop == 0) StreamArmStop(s);
@@ -60,12 +60,11 @@ static uint8_t *ReadWav(StreamRecord *s, int units, uint32_t *size) {
     WavEndOfData(s);  // empty data: the pass is over at once
     return nullptr;
   }
-  FILE *f = SoundOpenPath(s->on_loop_file ? s->loop_path : s->first_path);
+  DataStream *f = SoundReopenAt(s->on_loop_file ? &s->loop_place : &s->first_place, s->data_offset + s->consumed);
   if (!f) return nullptr;
   uint8_t *raw = static_cast<uint8_t *>(malloc(n));
-  size_t got = 0;
-  if (raw && SoundSeek(f, s->data_offset + s->consumed)) got = fread(raw, 1, n, f);
-  fclose(f);
+  size_t got = raw ? DataStreamRead(f, raw, n) : 0;
+  DataStreamClose(f);
   if (got == 0) {
     free(raw);
     return nullptr;
@@ -98,8 +97,8 @@ static uint8_t *ReadOgg(StreamRecord *s, int units, uint32_t *size) {
   // The decoder's copies are the current ones while it plays.
   memcpy(s->name, d->name, sizeof s->name);
   memcpy(s->loop_name, d->loop_name, sizeof s->loop_name);
-  memcpy(s->first_path, d->first_path, sizeof s->first_path);
-  memcpy(s->loop_path, d->loop_path, sizeof s->loop_path);
+  s->first_place = d->first_place;
+  s->loop_place = d->loop_place;
   memcpy(s->next_name, d->next_name, sizeof s->next_name);
   memcpy(s->next_loop_name, d->next_loop_name, sizeof s->next_loop_name);
   s->on_loop_file = d->on_loop_file;
@@ -111,8 +110,8 @@ static uint8_t *ReadOgg(StreamRecord *s, int units, uint32_t *size) {
     // The next file is a WAV file: the decoder has stopped at its start.
     OggStreamClose(d);
     s->ogg = nullptr;
-    if (s->on_loop_file) StreamOpenNextFile(s, s->loop_name, s->loop_path);
-    else StreamOpenNextFile(s, s->name, s->first_path);
+    if (s->on_loop_file) StreamOpenNextFile(s, s->loop_name, &s->loop_place);
+    else StreamOpenNextFile(s, s->name, &s->first_place);
   }
   return block;
 }

@@ -1,5 +1,5 @@
-// Opening a stream's data: the WAV opener (chunk walk through the data file system,
-// data range clamped to the file or archive member) and the Ogg opener, used at the
+// Opening a stream's data: the WAV opener (chunk walk over the stream the data file
+// system opened, bounded to the file or archive member) and the Ogg opener, used at the
 // first service and again whenever a loop switch or a replacement makes another
 // file current. Each file is opened with the opener of its own kind.
 #include <stdlib.h>
@@ -18,19 +18,14 @@ static void SetFormats(StreamRecord *s, WaveFormat *src, uint32_t src_size, Wave
   s->out_format = out;
 }
 
-int StreamOpenWav(StreamRecord *s, const char *name, char *path) {
+int StreamOpenWav(StreamRecord *s, const char *name, DataPlace *place) {
   if (!IsWavName(name)) return -1;
-  FILE *f = SoundOpenData(name);
+  DataStream *f = SoundOpenData(name);
   if (!f) return 1;
-  // The data may be an archive member: the range ends at the member's end.
-  int64_t base = SoundTell(f);
-  int64_t length = SoundFileLength(f);
-  uint64_t range = base >= 0 && length > base ? static_cast<uint64_t>(length - base) : 0;
-  int32_t member = SoundDataSize(name);
-  if (member > 0 && static_cast<uint64_t>(member) < range) range = static_cast<uint64_t>(member);
   WavInfo info;
-  int r = base >= 0 ? ReadWavHeader(MakeFileReader(f, static_cast<uint64_t>(base), range), &info) : 1;
-  fclose(f);
+  int r = ReadWavHeader(MakeStreamReader(f), &info);
+  DataPlace opened = f->place;  // the data offset belongs to this window
+  DataStreamClose(f);
   if (r != 0) return 1;
   uint32_t srcSize = info.fmt_size < sizeof(WaveFormat) ? sizeof(WaveFormat) : info.fmt_size;
   WaveFormat *src = static_cast<WaveFormat *>(malloc(srcSize));
@@ -43,8 +38,8 @@ int StreamOpenWav(StreamRecord *s, const char *name, char *path) {
   memcpy(src, info.fmt, srcSize);
   WavUnits(*src, out, &s->in_unit, &s->out_unit);
   SetFormats(s, src, srcSize, out);
-  if (!path[0]) SoundResolve(name, path);
-  s->data_offset = base + static_cast<int64_t>(info.data_offset);
+  *place = opened;
+  s->data_offset = static_cast<int64_t>(info.data_offset);
   s->consumed = 0;
   s->ended = 0;
   s->data_size = info.data_size;
@@ -78,13 +73,13 @@ int StreamOpenOgg(StreamRecord *s) {
   return OpenOggFile(s, s->name, s->loop_name);
 }
 
-void StreamOpenNextFile(StreamRecord *s, const char *name, char *path) {
+void StreamOpenNextFile(StreamRecord *s, const char *name, DataPlace *place) {
   const WaveFormat playing = *s->out_format;
   int r = 1;
   if (IsWavName(name)) {
     OggStreamClose(s->ogg);
     s->ogg = nullptr;
-    r = StreamOpenWav(s, name, path);
+    r = StreamOpenWav(s, name, place);
   } else if (IsOggName(name)) {
     // A loop file plays on by itself; a replacement brings its own loop file.
     r = OpenOggFile(s, name, s->on_loop_file ? "" : s->loop_name);

@@ -12,8 +12,8 @@
 struct StreamRecord {
   char name[260];            // current data, lower-cased
   char loop_name[260];       // played after the first file; empty when none
-  char first_path[260];      // file or archive holding name; empty until resolved
-  char loop_path[260];
+  DataPlace first_place;     // file or archive window holding name; empty until opened
+  DataPlace loop_place;
   char next_name[260];       // queued replacement
   char next_loop_name[260];
   WaveFormat *src_format;    // the "fmt " body (src_format_size bytes) or the Ogg format
@@ -24,7 +24,7 @@ struct StreamRecord {
   uint32_t write_pos;        // next ring byte to write
   uint32_t play_pos;         // last play cursor read
   FILE *file;
-  int64_t data_offset;       // of the WAV data inside the file at first_path / loop_path
+  int64_t data_offset;       // of the WAV data inside first_place / loop_place
   uint32_t consumed;         // data bytes read in this pass
   uint32_t data_size;        // whole blocks
   int32_t in_unit;
@@ -75,12 +75,12 @@ enum {
 };
 
 // Openers: 0 ready, 1 the file holds no usable data, -1 the name is of the other kind.
-int StreamOpenWav(StreamRecord *s, const char *name, char *path);
+int StreamOpenWav(StreamRecord *s, const char *name, DataPlace *place);
 int StreamOpenOgg(StreamRecord *s);
 // Opens the file that a loop switch or a replacement made current; a file that does
 // not open, or whose rate, channels or sample size differ from the buffer's, ends the
 // stream once what is queued has played.
-void StreamOpenNextFile(StreamRecord *s, const char *name, char *path);
+void StreamOpenNextFile(StreamRecord *s, const char *name, DataPlace *place);
 
 void StreamFill(StreamRecord *s, int units);
 void StreamWrite(StreamRecord *s, uint8_t *block, uint32_t size);

@@ -54,7 +54,7 @@ static void SendPanAndFrequency(StreamRecord *s) {
 // First service: open the file, make the buffer from silence, queue two units and
 // start it. Returns 1 when no opener accepts the file (the caller shows the box).
 static int StartStream(StreamRecord *s) {
-  int r = StreamOpenWav(s, s->name, s->first_path);
+  int r = StreamOpenWav(s, s->name, &s->first_place);
   if (r != 0) r = StreamOpenOgg(s);
   if (r != 0) return 1;
   void *silence = malloc(STREAM_RING_BYTES);

@@ -1,6 +1,5 @@
-// Reading the configuration file through the data file system. The stream of an
-// archive member runs on into the archive's following data, so no more than the
-// member's size is read; the bytes are taken raw and read as a text stream would.
+// Reading the configuration file through the data file system: the bytes of the file or
+// archive member that the lookup opened, taken raw and read as a text stream would.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -17,14 +16,12 @@ int LoadConfigFile(const char *name) {
     registered = 1;
     atexit(FreeConfig);
   }
-  int32_t size = 0;  // of the stream that opened: a size query may find another file
-  FILE *f = FfopenSized(name, "rb", &size);
-  if (!f) return 0;
-  size_t want = size > 0 ? static_cast<size_t>(size) : 0;
-  if (want > kMaxConfigBytes) want = kMaxConfigBytes;
+  DataStream *f = FfopenStream(name);
+  int64_t size = DataStreamSize(f);
+  size_t want = size < int64_t(kMaxConfigBytes) ? static_cast<size_t>(size) : kMaxConfigBytes;
   char *data = static_cast<char *>(malloc(want + 1));
-  size_t got = data ? fread(data, 1, want, f) : 0;
-  fclose(f);
+  size_t got = data ? DataStreamRead(f, data, want) : 0;
+  DataStreamClose(f);
   if (data) ParseConfigText(data, got);
   free(data);
   return 0;

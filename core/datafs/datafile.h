@@ -5,6 +5,8 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include "core/datafs/data_stream.h"
+
 // Group kinds returned by OpenArchiveGroup.
 enum { GROUP_FOLDER = 0, GROUP_ARCHIVE = 1, GROUP_ARCHIVE_V3 = 2, GROUP_MISSING = -1 };
 
@@ -14,15 +16,21 @@ ArchiveGroup *ResetArchiveGroup(const char *name);       // empties a group, kee
 void SetDataFolder(const char *path);                    // appends "\\" when missing
 const char *GetDataFolder();                             // "" until set
 
+// The lookup every reader uses: the stream of the file or archive member that the
+// search finds, bounded to it (null when not found). FfopenStream shows the retry box
+// until the name opens; Cancel ends the program.
+DataStream *OpenDataStream(const char *name);
+DataStream *FfopenStream(const char *name);
+// The same search as a plain C stream positioned at the data (an archive member's
+// stream runs on into the archive); mode is passed to the open ("rb", "rt").
 FILE *OpenDataFile(const char *name, const char *mode);  // null when not found
-// OpenDataFile that also gives the bytes the stream holds for the name: an archive
-// member's index size, or the length of a plain file (0 when not found).
-FILE *OpenDataFileSized(const char *name, const char *mode, int32_t *size);
 FILE *Ffopen(const char *name, const char *mode);        // retry box until it opens
-FILE *FfopenSized(const char *name, const char *mode, int32_t *size);  // Ffopen with the stream's size
 char *ResolveDataFile(const char *name, char *out);      // out (260 bytes) or null
 int DataFileExists(const char *name);
 int HasDataFile(const char *name);
+// A size for scripts: a member's index size or a plain file's length, 0 when not found.
+// Its search differs (names with a folder part are looked up in the groups too), so
+// readers take the size of the stream they opened instead.
 int32_t GetDataFileSize(const char *name);
 uint64_t GetLooseFileTime(const char *name);
 void ArcFsCleanup();

@@ -2,7 +2,6 @@
 // ordinary names and last for sounds, then every group in registration order (loose
 // folders by a linear pass over their keys, archives by binary search). Open, resolve,
 // size and loose-time queries are variants of one walk over the candidates.
-#include <io.h>
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
@@ -11,6 +10,7 @@
 #include "core/util/crc.h"
 #include "core/datafs/datafile.h"
 #include "core/datafs/datafile_internal.h"
+#include "core/platform/file_io.h"
 #include "core/platform/msgbox.h"
 #include "core/util/sjis.h"
 
@@ -88,7 +88,7 @@ static int WalkDataFile(const char *name, int flags, CandidateFn fn, void *conte
 struct OpenRequest {
   const char *mode;
   FILE *file;
-  int32_t size;
+  int64_t base, size;  // the member's window, or the whole plain file (size -1)
   char path[DATA_PATH_SIZE];
 };
 
@@ -96,12 +96,13 @@ static int OpenCandidate(const Candidate &c, void *context) {
   OpenRequest *r = static_cast<OpenRequest *>(context);
   FILE *f = fopen(c.path, r->mode);
   if (!f) return 0;
-  if (c.member && _fseeki64(f, c.offset, SEEK_SET) != 0) {
+  if (c.member && FileSeek(f, c.offset) != 0) {
     fclose(f);
     return 0;
   }
   r->file = f;
-  r->size = c.member ? static_cast<int32_t>(c.size) : static_cast<int32_t>(_filelengthi64(_fileno(f)));
+  r->base = c.member ? c.offset : 0;
+  r->size = c.member ? int64_t(c.size) : -1;
   SjisCopy(r->path, sizeof r->path, c.path);
   return 1;
 }
@@ -109,6 +110,7 @@ static int OpenCandidate(const Candidate &c, void *context) {
 static int OpenSearch(const char *name, const char *mode, OpenRequest *r) {
   r->mode = mode;
   r->file = nullptr;
+  r->base = 0;
   r->size = 0;
   r->path[0] = 0;
   DataFsGuard guard;
@@ -121,24 +123,31 @@ FILE *OpenDataFile(const char *name, const char *mode) {
   return r.file;
 }
 
-FILE *OpenDataFileSized(const char *name, const char *mode, int32_t *size) {
+DataStream *OpenDataStream(const char *name) {
   OpenRequest r;
-  OpenSearch(name, mode, &r);
-  *size = r.size;
-  return r.file;
+  if (!OpenSearch(name, "rb", &r)) return nullptr;
+  return DataStreamFromFile(r.file, r.path, r.base, r.size);
 }
 
-FILE *FfopenSized(const char *name, const char *mode, int32_t *size) {
+// Retry box until the name opens; Cancel ends the program.
+static void FfopenFailed(const char *name) {
+  ErrorRetryBox("Ffopen : ファイル[%s]の読み込みで失敗しました", name);
+}
+
+DataStream *FfopenStream(const char *name) {
   for (;;) {
-    FILE *f = OpenDataFileSized(name, mode, size);
-    if (f) return f;
-    ErrorRetryBox("Ffopen : ファイル[%s]の読み込みで失敗しました", name);  // Cancel ends the program
+    DataStream *s = OpenDataStream(name);
+    if (s) return s;
+    FfopenFailed(name);
   }
 }
 
 FILE *Ffopen(const char *name, const char *mode) {
-  int32_t size;
-  return FfopenSized(name, mode, &size);
+  for (;;) {
+    FILE *f = OpenDataFile(name, mode);
+    if (f) return f;
+    FfopenFailed(name);
+  }
 }
 
 char *ResolveDataFile(const char *name, char *out) {
@@ -165,8 +174,10 @@ static int SizeCandidate(const Candidate &c, void *context) {
   }
   FILE *f = fopen(c.path, "rb");
   if (!f) return 0;
-  *size = static_cast<int32_t>(_filelengthi64(_fileno(f)));
+  int64_t length = FileLength(f);
   fclose(f);
+  if (length < 0) return 0;
+  *size = length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length);
   return 1;
 }
 

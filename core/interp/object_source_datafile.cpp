@@ -1,6 +1,6 @@
 // Objects come from the data file system: the data folder and the mounted groups.
 #include <stdio.h>
-#include <stdlib.h>
+#include <stdint.h>
 
 #include "core/datafs/datafile.h"
 #include "core/interp/script_object.h"
@@ -18,25 +18,13 @@ static void MountScenarioGroups() {
 
 static uint64_t LooseTime(const char *name) { return GetLooseFileTime(name); }
 
-// An archive member's stream reads on into the next member, so exactly the size of the
-// member (or file) that the stream was opened on is read.
+// The whole file or archive member that the lookup opened.
 static uint8_t *ReadAll(const char *name, size_t *size) {
-  int32_t length = 0;
-  FILE *f = FfopenSized(name, "rb", &length);
-  if (!f) return nullptr;
-  if (length < 0) {
-    fclose(f);
-    return nullptr;
-  }
-  uint8_t *data = static_cast<uint8_t *>(malloc(size_t(length) + 1));
-  int ok = data && fread(data, 1, size_t(length), f) == size_t(length);
-  fclose(f);
-  if (!ok) {
-    free(data);
-    return nullptr;
-  }
-  *size = size_t(length);
-  return data;
+  DataStream *f = FfopenStream(name);
+  uint8_t *data = nullptr;
+  int r = DataStreamReadAll(f, INT32_MAX, &data, size);
+  DataStreamClose(f);
+  return r == 0 ? data : nullptr;
 }
 
 static const ObjectSource kDataFileSource = {Exists, MountScenarioGroups, LooseTime, ReadAll};

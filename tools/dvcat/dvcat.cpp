@@ -27,15 +27,13 @@ static int Usage() {
   return 2;
 }
 
-static int CopyOut(FILE *f, int32_t size) {
+// The whole stream; 0 when it ends early.
+static int CopyOut(DataStream *f) {
   char buffer[65536];
-  int32_t left = size;
-  while (left > 0) {
-    size_t want = left < int32_t(sizeof buffer) ? size_t(left) : sizeof buffer;
-    size_t got = fread(buffer, 1, want, f);
+  while (DataStreamTell(f) < DataStreamSize(f)) {
+    size_t got = DataStreamRead(f, buffer, sizeof buffer);
     if (got == 0) return 0;
     fwrite(buffer, 1, got, stdout);
-    left -= int32_t(got);
   }
   return 1;
 }
@@ -70,15 +68,14 @@ int main(int argc, char **argv) {
   }
   int status = 0;
   for (; i < argc; ++i) {
-    int32_t size = 0;
-    FILE *f = OpenDataFileSized(argv[i], "rb", &size);
+    DataStream *f = OpenDataStream(argv[i]);
     if (!f) {
       fprintf(stderr, "NOTFOUND %s\n", SjisToUtf8(argv[i]).c_str());
       status = 1;
       continue;
     }
-    if (!CopyOut(f, size)) status = 1;
-    fclose(f);
+    if (!CopyOut(f)) status = 1;
+    DataStreamClose(f);
   }
   fflush(stdout);
   fflush(stderr);

@@ -19,13 +19,15 @@ namespace {
 
 const char *kNone = "<none>";
 
+// Everything the stream of the name gives, read on until it ends.
 std::string ReadData(const char *name) {
-  int32_t size = 0;
-  FILE *f = OpenDataFileSized(name, "rb", &size);
+  DataStream *f = OpenDataStream(name);
   if (!f) return kNone;
-  std::string s(static_cast<size_t>(size), '\0');
-  s.resize(fread(&s[0], 1, s.size(), f));
-  fclose(f);
+  std::string s;
+  char buffer[7];
+  for (size_t got; (got = DataStreamRead(f, buffer, sizeof buffer)) > 0;) s.append(buffer, got);
+  EXPECT_EQ(int64_t(s.size()), DataStreamSize(f));
+  DataStreamClose(f);
   return s;
 }
 
@@ -98,6 +100,38 @@ TEST_F(DataFs, ArchivesOfAllThreeVersions) {
   ASSERT_EQ(fread(two, 1, 2, f), 2u);
   EXPECT_EQ(std::string(two, 2), "v1");
   fclose(f);
+}
+
+TEST_F(DataFs, StreamsStayInsideTheirMember) {
+  ASSERT_EQ(OpenArchiveGroup("arcv1", 0), GROUP_ARCHIVE);
+  DataStream *s = OpenDataStream("c_common.dat");
+  ASSERT_NE(s, nullptr);
+  EXPECT_STREQ(s->place.path, "arcv1.arc");
+  EXPECT_GT(s->place.base, 28);
+  EXPECT_EQ(DataStreamSize(s), 2);
+  char buffer[16];
+  EXPECT_EQ(DataStreamRead(s, buffer, sizeof buffer), 2u);  // not into c_v1.dat
+  EXPECT_EQ(std::string(buffer, 2), "v1");
+  EXPECT_EQ(DataStreamRead(s, buffer, sizeof buffer), 0u);
+  EXPECT_EQ(DataStreamSeek(s, 3), -1);  // outside the member
+  EXPECT_EQ(DataStreamTell(s), 2);
+  EXPECT_EQ(DataStreamSeek(s, 1), 0);
+  EXPECT_EQ(DataStreamRead(s, buffer, sizeof buffer), 1u);
+  EXPECT_EQ(buffer[0], '1');
+  // The place opens again as the same window, and a window past the file's end is cut.
+  DataStream *again = ReopenDataPlace(&s->place);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(DataStreamSize(again), 2);
+  EXPECT_EQ(DataStreamRead(again, buffer, sizeof buffer), 2u);
+  int64_t length = s->place.base + 100000;
+  DataStream *cut = OpenDataStreamAt("arcv1.arc", s->place.base, length);
+  ASSERT_NE(cut, nullptr);
+  EXPECT_LT(DataStreamSize(cut), length);
+  DataStreamClose(cut);
+  DataStreamClose(again);
+  DataStreamClose(s);
+  EXPECT_EQ(OpenDataStreamAt("no_such.arc", 0, -1), nullptr);
+  DataStreamClose(nullptr);
 }
 
 TEST_F(DataFs, DataFolderFirstButSoundsFromGroupsFirst) {

@@ -147,15 +147,12 @@ DWORD WaitServing(HANDLE event, DWORD ms) {
 }
 
 // Like the data file system's open: the first try of a "slow" file asks to retry.
-FILE *RetryingOpen(const char *name) {
+DataStream *RetryingOpen(const char *name) {
   static int asked;
   if (strstr(name, "slow") && !asked++) ErrorRetryBox("Ffopen : ファイル[%s]の読み込みで失敗しました", name);
-  return fopen(name, "rb");
+  return OpenDataStreamAt(name, 0, -1);
 }
-char *PlainResolve(const char *name, char *out) { return strcpy(out, name); }
-int32_t PlainSize(const char *name) { return static_cast<int32_t>(ReadWholeFile(name).size()); }
-FILE *PlainPath(const char *path) { return fopen(path, "rb"); }
-const SoundFileOps kRetryingFiles = {RetryingOpen, PlainResolve, PlainSize, PlainPath};
+const SoundFileOps kRetryingFiles = {RetryingOpen};
 
 }  // namespace
 

@@ -167,14 +167,7 @@ TEST_F(Streams, ArchiveMembersEndAtTheMember) {
   WriteWholeFile("pack.bin", std::string(100, 'x') + member + std::string(50000, '\x77'));
   static const size_t kMemberSize = member.size();
   static const SoundFileOps ops = {
-      [](const char *) -> FILE * {
-        FILE *f = fopen("pack.bin", "rb");
-        if (f) fseek(f, 100, SEEK_SET);
-        return f;
-      },
-      [](const char *, char *out) -> char * { return strcpy(out, "pack.bin"); },
-      [](const char *) -> int32_t { return static_cast<int32_t>(kMemberSize); },
-      [](const char *path) { return fopen(path, "rb"); }};
+      [](const char *) { return OpenDataStreamAt("pack.bin", 100, int64_t(kMemberSize)); }};
   SoundSetFileOps(&ops);
   int id = StreamPlay("member.wav", 1000, 0);
   RunRounds(100);
