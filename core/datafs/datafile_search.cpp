@@ -73,14 +73,18 @@ static int WalkGroups(const char *name, int sound, int flags, CandidateFn fn, vo
   return 0;
 }
 
-// Runs the search order for name; the caller holds the lock.
+// Runs the search order for name; the caller holds the lock. A name with a folder part
+// is found only as a file of the data folder, and only when it is no sound name
+// (sounds look in the data folder last, after the groups that never hold such names);
+// size queries take the file-name part into the groups and the data folder as well.
 static int WalkDataFile(const char *name, int flags, CandidateFn fn, void *context) {
   int sound = IsSoundName(name);
+  int folderPart = SjisFindChar(name, '\\') != nullptr;
+  int inGroups = !folderPart || (flags & WALK_BACKSLASH_IN_GROUPS);
   const char *folder = g_dataFs.dataFolder;
   if (!sound && folder[0] && TryFile(folder, name, fn, context)) return 1;
-  if ((!SjisFindChar(name, '\\') || (flags & WALK_BACKSLASH_IN_GROUPS)) && WalkGroups(name, sound, flags, fn, context))
-    return 1;
-  if (sound && folder[0] && TryFile(folder, name, fn, context)) return 1;
+  if (inGroups && WalkGroups(name, sound, flags, fn, context)) return 1;
+  if (sound && inGroups && folder[0] && TryFile(folder, name, fn, context)) return 1;
   if ((flags & WALK_PLAIN_FALLBACK) && g_dataFs.looseFilesAllowed && TryFile("", name, fn, context)) return 1;
   return 0;
 }

@@ -143,13 +143,29 @@ TEST_F(DataFs, DataFolderFirstButSoundsFromGroupsFirst) {
   EXPECT_EQ(Resolved("o_plain.png"), "order\\o_plain.png");
   EXPECT_EQ(ReadData("o_snd.ogg"), "arc");
   EXPECT_EQ(ReadData("o_wav.WAV"), "arc");
-  EXPECT_EQ(ReadData("sub\\o_deep.png"), "folder-deep");
-  // Names with a folder part are never looked up in the groups, except by size queries.
-  EXPECT_EQ(ReadData("bgm\\o_sub.ogg"), kNone);
-  EXPECT_EQ(DataFileExists("bgm\\o_sub.ogg"), 0);
-  EXPECT_EQ(GetDataFileSize("bgm\\o_sub.ogg"), 7);
-  EXPECT_EQ(ReadData("sub\\o_only.png"), kNone);
-  EXPECT_EQ(GetDataFileSize("sub\\o_only.png"), 8);
+  // A name with a folder part is found only as a file of the data folder, never in
+  // the groups, and a sound name with a folder part not at all; size queries look the
+  // file-name part up in the groups too. order\\bgm\\o_sub.ogg holds 17 bytes, the
+  // archive's o_sub.ogg 7: a reader gets the bytes of what it opened, or nothing.
+  struct Case {
+    const char *name, *content;
+    int32_t size;
+  };
+  const Case withFolders[] = {
+      {"sub\\o_deep.png", "folder-deep", 11},
+      {"bgm\\o_sub.ogg", kNone, 7},
+      {"bgm\\o_sub.wav", kNone, 1},
+      {"sub\\o_only.png", kNone, 8},
+  };
+  for (const Case &c : withFolders) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadData(c.name), c.content);
+    EXPECT_EQ(DataFileExists(c.name), c.content != kNone);
+    FILE *f = OpenDataFile(c.name, "rb");
+    EXPECT_EQ(f != nullptr, c.content != kNone);
+    if (f) fclose(f);
+    EXPECT_EQ(GetDataFileSize(c.name), c.size);
+  }
   // Loose times come from the data folder only, never from archives.
   uint64_t t = WriteTimeOf("order\\o_plain.png");
   EXPECT_NE(t, 0u);

@@ -45,7 +45,7 @@ arc("arcv3", 3, [("c_common.dat", "v3"), ("c_v3.dat", "three"), ("表セ.Png", "
 
 # Search order: a data folder and an archive holding the same names.
 tree("order", {"o_plain.png": "folder", "o_snd.ogg": "folder", "o_wav.WAV": "folder",
-               "sub/o_deep.png": "folder-deep"})
+               "sub/o_deep.png": "folder-deep", "bgm/o_sub.ogg": "folder-bgm-o_sub.", "bgm/o_sub.wav": "w"})
 arc("orderarc", 2, [("o_plain.png", "arc"), ("o_snd.ogg", "arc"), ("o_wav.wav", "arc"),
                     ("o_sub.ogg", "arc-sub"), ("o_only.png", "arc-only")])
 
