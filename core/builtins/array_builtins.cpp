@@ -10,12 +10,18 @@
 static const char kBadSize[] = "配列数は1以上を指定してください。";
 
 // A new array whose elements are empty: zero words, or a new empty string each.
-// Null only when memory runs out (the allocator has shown its box then).
+// Null when memory runs out (the allocator has shown its box then): a string array is
+// given up at its first string that cannot be made, so one box is shown, not one for
+// every element.
 static ArrayObject *NewEmptyArray(int32_t type, int32_t d0, int32_t d1, int32_t d2) {
   ArrayObject *a = NewArrayObject(type, d0, d1, d2);
   if (a && type == TYPE_STRING_ARRAY) {
     int64_t n = ArrayElementCount(a);
-    for (int64_t k = 0; k < n; ++k) a->elem[k].s = NewStringObject("", 1);
+    for (int64_t k = 0; k < n; ++k)
+      if (!(a->elem[k].s = NewStringObject("", 1))) {
+        ReleaseArrayObject(a, type);
+        return nullptr;
+      }
   }
   return a;
 }
@@ -57,9 +63,15 @@ static int Copy(const BuiltinCall &c, int32_t type, const char *name) {
   if (!a) return PushUnitArray(type);
   int64_t n = ArrayElementCount(a);
   for (int64_t k = 0; k < n; ++k) {
-    if (type != TYPE_STRING_ARRAY) a->elem[k] = from->elem[k];
-    else if (const StringObject *s = from->elem[k].s) a->elem[k].s = NewStringObject(s->text, s->size);
-    else a->elem[k].s = NewStringObject("", 1);
+    if (type != TYPE_STRING_ARRAY) {
+      a->elem[k] = from->elem[k];
+      continue;
+    }
+    const StringObject *s = from->elem[k].s;
+    if (!(a->elem[k].s = s ? NewStringObject(s->text, s->size) : NewStringObject("", 1))) {
+      ReleaseArrayObject(a, type);
+      return PushUnitArray(type);
+    }
   }
   return PushArray(type, a);
 }
