@@ -26,3 +26,29 @@ src += '.func $empty@GLOBAL empty\nempty: builtin dialog_ok 0\n  stp.set.s @r@GL
 src += '.func $modes@GLOBAL modes\nmodes:\n' + ''.join('  builtin %s 0\n  stp.set.s @%s@GLOBAL\n' % (m, m) for m in MODES) + '  ret\n'
 with open(os.path.join(work, 'DIAG.DVO'), 'wb') as f:
     f.write(dvasm.assemble(src))
+
+# A game folder for dvrun: one built-in of each utility table, run by the engine's own
+# start routine, with a debugout trace in development mode.
+os.makedirs(os.path.join(work, 'game'), exist_ok=True)
+with open(os.path.join(work, 'game', 'start.dvo'), 'wb') as f:
+    f.write(dvasm.assemble('''
+.entry main
+main: line 2
+  push 3
+  push 2
+  builtin dim_create# 2
+  stp.set.s @grid#@GLOBAL
+  push 2
+  push 1
+  pushs "\\x83\\x41\\x83\\x43\\x83\\x45"
+  builtin strmid$ 3
+  stp.set.s @mid$@GLOBAL
+  push -4
+  builtin abs 1
+  stp.set.s @abs@GLOBAL
+  pushs "%d"
+  builtind debugout 1
+  ret
+'''))
+print(' '.join('%08X' % dvasm.var_hash(n) for n in ['@grid#@GLOBAL', '@mid$@GLOBAL', '@abs@GLOBAL']),
+      file=open(os.path.join(work, 'game', 'hashes.txt'), 'w'))
