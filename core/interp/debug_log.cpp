@@ -110,13 +110,12 @@ void DebugOutTrace(int count, char *out) {
   frames[0] = 0;
   if (ScriptThread *t = CurrentThread()) {
     int depth = t->depth < 0 ? 0 : t->depth >= MAX_CALL_FRAMES ? MAX_CALL_FRAMES - 1 : t->depth;
-    for (int k = depth; k >= 0 && at + 1 < sizeof frames; --k) {
+    for (int k = depth; k >= 0; --k) {
       const ObjRecord *o = FrameObject(&t->frames[k]);
-      int n = snprintf(frames + at, sizeof frames - at, "\n%s(%d)", o ? o->name : "", t->frames[k].line);
-      if (n < 0) break;
-      at += size_t(n);
+      char line[sizeof o->name + 32];
+      snprintf(line, sizeof line, "\n%s(%d)", o ? o->name : "", t->frames[k].line);
+      at = Append(frames, sizeof frames, at, line);
     }
-    if (at >= sizeof frames) frames[sizeof frames - 1] = 0;
   }
   SjisToLower(frames);
   used = Append(trace, sizeof trace, used, frames);
