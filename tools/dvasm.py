@@ -27,22 +27,21 @@ Data in the code block:
   .u8/.u16/.i16/.u32/.i32 V...   .f32 V...   .bytes HEX   .str "TEXT" (no zero added)
   .rel32 LABEL             i32 offset of LABEL counted from the end of the field
 
-Instructions (operands after the opcode as the engine reads them):
-  push N (0x800)   pushh NAME (0x800 with the hash of a decorated name)   pushf X (0x803)   pushs "TEXT" (0x801: i16 length with the zero)
-  load VAR [MODS] (0x802)   loadel VAR [idx=K] [MODS] (0x837)
-  call FUNC ARGC [target=N] (0x80F)   calld FUNC ARGC [target=N] (0x810)
-  builtin NAME ARGC (0x834)   builtind NAME ARGC (0x835); NAME bare ("wait") or 0x key
-  locals TYPE... (0x829)   args TYPE... (0x836)   [count=N overrides the count]
-  ret jmp jt jf pop switch case.eq case.gt case.lt case.le case.ge   (0x82B-0x839)
-  jtable L1 L2 ... (0x850)   line N (0x83A)   hook.decide/hook.skip/hook.cancel/hook.all L
-  hook.clear   skip.set L   skip.go   rethook L   ftoi   itof
-  text "T" (0x840)   textdraw (0x841)   textcmd "T" (0x842)   op 0xNNNN (raw opcode)
-  operators: mul.i mul.f div.i div.f mod.i add.i add.f add.s sub.i sub.f shr.i shl.i
-    le.i/f/s lt.i/f/s ge.i/f/s gt.i/f/s eq.i/f/s/ia/fa/sa ne.i/f/s/ia/fa/sa xor.i land.i
-    lor.i and.i or.i lnot.i bnot.i neg.i neg.f nop.191 nop.1a8 nop.1a9
-  stores: st.OP.T VAR (keep) and stp.OP.T VAR (pop), element stores ste.OP.T VAR [idx=K]
-    and stpe.OP.T VAR [idx=K]; OP set mul div mod add sub shl shr and xor or; T i f s
-    (and ia fa sa for set).
+Instructions: every mnemonic of core/interp/opcodes.h (read from there), with operands
+after it as the engine reads them, by the row's operand layout:
+  NONE      mul.i ret pop ftoi textdraw hook.clear skip.go ...
+  I32 N     push N (and pushh NAME: push with the hash of a decorated name)
+  F32 X     pushf X             I16 N     line N
+  STR "T"   pushs text textcmd (i16 length with the zero)
+  REL L     jmp jt jf switch case.eq ... hook.decide hook.all skip.set rethook
+  VAR       load VAR [MODS], st.OP.T VAR (keep) and stp.OP.T VAR (pop); OP set mul div
+            mod add sub shl shr and xor or; T i f s (and ia fa sa for set)
+  ELEM      loadel VAR [idx=K] [MODS], ste.OP.T VAR [idx=K] and stpe.OP.T VAR [idx=K]
+  CALL      call FUNC ARGC [target=N], calld FUNC ARGC [target=N]
+  BUILTIN   builtin NAME ARGC, builtind NAME ARGC; NAME bare ("wait") or 0x key
+  TYPES     locals TYPE..., args TYPE... [count=N overrides the count]
+  JTABLE    jtable L1 L2 ...
+  op 0xNNNN writes a raw opcode.
 VAR: a decorated name: sigil "#" eternal, "@" global, "%" thread, "_" local, then the
   name with its type suffix (none int, "%" float, "$" string, "#" int array, "%#", "$#"),
   then "@" and the group: "@score@GLOBAL", "%names$#@GLOBAL". Its hash is the CRC-32 of
@@ -52,51 +51,34 @@ VAR: a decorated name: sigil "#" eternal, "@" global, "%" thread, "_" local, the
 MODS: pre++ pre-- post++ post-- neg not bnot.
 """
 import binascii
+import os
+import re
 import struct
 import sys
-
-OPERATORS = {
-    'mul.i': 0x100, 'mul.f': 0x101, 'div.i': 0x108, 'div.f': 0x109, 'mod.i': 0x110,
-    'add.i': 0x118, 'add.f': 0x119, 'add.s': 0x11A, 'sub.i': 0x120, 'sub.f': 0x121,
-    'shr.i': 0x128, 'shl.i': 0x130,
-    'le.i': 0x138, 'le.f': 0x139, 'le.s': 0x13A, 'lt.i': 0x140, 'lt.f': 0x141, 'lt.s': 0x142,
-    'ge.i': 0x148, 'ge.f': 0x149, 'ge.s': 0x14A, 'gt.i': 0x150, 'gt.f': 0x151, 'gt.s': 0x152,
-    'eq.i': 0x158, 'eq.f': 0x159, 'eq.s': 0x15A, 'eq.ia': 0x15B, 'eq.fa': 0x15C, 'eq.sa': 0x15D,
-    'ne.i': 0x160, 'ne.f': 0x161, 'ne.s': 0x162, 'ne.ia': 0x163, 'ne.fa': 0x164, 'ne.sa': 0x165,
-    'xor.i': 0x168, 'land.i': 0x170, 'lor.i': 0x178, 'and.i': 0x180, 'or.i': 0x188,
-    'lnot.i': 0x190, 'nop.191': 0x191, 'bnot.i': 0x198, 'neg.i': 0x1A0, 'neg.f': 0x1A1,
-    'nop.1a8': 0x1A8, 'nop.1a9': 0x1A9, 'ftoi': 0x83E, 'itof': 0x83F,
-    'ret': 0x82B, 'pop': 0x82F, 'hook.clear': 0x844, 'skip.go': 0x846, 'textdraw': 0x841,
-}
-STORES = {  # (operation, type) -> keep-form opcode of a variable store
-    ('set', 'i'): 0x1B0, ('set', 'f'): 0x1B1, ('set', 's'): 0x1B2, ('set', 'ia'): 0x1B3,
-    ('set', 'fa'): 0x1B4, ('set', 'sa'): 0x1B5, ('mul', 'i'): 0x1B8, ('mul', 'f'): 0x1B9,
-    ('div', 'i'): 0x1C0, ('div', 'f'): 0x1C1, ('mod', 'i'): 0x1C8, ('add', 'i'): 0x1D0,
-    ('add', 'f'): 0x1D1, ('add', 's'): 0x1D2, ('sub', 'i'): 0x1D8, ('sub', 'f'): 0x1D9,
-    ('shl', 'i'): 0x1E0, ('shr', 'i'): 0x1E8, ('and', 'i'): 0x1F0, ('xor', 'i'): 0x1F8,
-    ('or', 'i'): 0x200,
-}
-ELEMENT_STORES = {
-    ('set', 'i'): 0x270, ('set', 'f'): 0x271, ('set', 's'): 0x272, ('mul', 'i'): 0x278,
-    ('mul', 'f'): 0x279, ('div', 'i'): 0x280, ('div', 'f'): 0x281, ('mod', 'i'): 0x288,
-    ('add', 'i'): 0x290, ('add', 'f'): 0x291, ('add', 's'): 0x292, ('sub', 'i'): 0x298,
-    ('sub', 'f'): 0x299, ('shl', 'i'): 0x2A0, ('shr', 'i'): 0x2A8, ('and', 'i'): 0x2B0,
-    ('xor', 'i'): 0x2B8, ('or', 'i'): 0x2C0,
-}
-JUMPS = {
-    'jmp': 0x82C, 'jt': 0x82D, 'jf': 0x82E, 'switch': 0x830, 'case.eq': 0x831,
-    'case.gt': 0x832, 'case.lt': 0x833, 'case.le': 0x838, 'case.ge': 0x839,
-    'hook.decide': 0x83B, 'hook.skip': 0x83C, 'hook.cancel': 0x83D, 'hook.all': 0x843,
-    'skip.set': 0x845, 'rethook': 0x847,
-}
-TYPE_NAMES = {'int': 0, 'float': 1, 'str': 2, 'int#': 3, 'float#': 4, 'str#': 5}
-SCOPES = {'#': 0, '@': 1, '%': 2, '_': 3}
-MODS = {'pre++': 1, 'pre--': 2, 'post++': 3, 'post--': 4}
-UNARY = {'neg': 1, 'not': 2, 'bnot': 3}
 
 
 class AsmError(Exception):
     pass
+
+
+HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'core', 'interp', 'opcodes.h')
+
+
+def read_opcodes(path=HEADER):
+    """The interpreter's opcode list: mnemonic -> (value, operand layout), read from the
+    OP(name, value, operands, handler) rows of core/interp/opcodes.h."""
+    with open(path, encoding='utf-8') as f:
+        rows = re.findall(r'OP\((\w+),\s*(0x[0-9A-Fa-f]+),\s*(\w+),\s*\w+\)', f.read())
+    if not rows:
+        raise AsmError('no opcodes in %s' % path)
+    return {name.replace('_', '.'): (int(value, 16), layout) for name, value, layout in rows}
+
+
+OPCODES = read_opcodes()
+TYPE_NAMES = {'int': 0, 'float': 1, 'str': 2, 'int#': 3, 'float#': 4, 'str#': 5}
+SCOPES = {'#': 0, '@': 1, '%': 2, '_': 3}
+MODS = {'pre++': 1, 'pre--': 2, 'post++': 3, 'post--': 4}
+UNARY = {'neg': 1, 'not': 2, 'bnot': 3}
 
 
 def sjis(text):
@@ -267,66 +249,50 @@ class Assembler:
         rest = words[1:]
         if head.startswith('.'):
             return self.directive(head, rest, lineno)
-        if head in OPERATORS:
-            self.op(OPERATORS[head])
-        elif head in JUMPS:
-            self.op(JUMPS[head])
-            self.rel(rest[0], lineno)
-        elif head == 'op':
+        if head == 'op':
             self.op(num(rest[0]))
-        elif head == 'push':
-            self.op(0x800)
-            self.emit(struct.pack('<I', num(rest[0]) & 0xFFFFFFFF))
         elif head == 'pushh':
-            self.op(0x800)
+            self.op(OPCODES['push'][0])
             self.emit(struct.pack('<I', function_hash(rest[0]) & 0xFFFFFFFF))
-        elif head == 'pushf':
-            self.op(0x803)
+        elif head in OPCODES:
+            value, layout = OPCODES[head]
+            self.op(value)
+            self.operands(layout, rest, lineno)
+        else:
+            raise AsmError('unknown instruction %r' % head)
+
+    def operands(self, layout, rest, lineno):
+        if layout == 'NONE':
+            pass
+        elif layout == 'REL':
+            self.rel(rest[0], lineno)
+        elif layout == 'I32':
+            self.emit(struct.pack('<I', num(rest[0]) & 0xFFFFFFFF))
+        elif layout == 'F32':
             self.emit(struct.pack('<f', float(rest[0])))
-        elif head == 'pushs':
-            self.op(0x801)
+        elif layout == 'I16':
+            self.emit(struct.pack('<h', num(rest[0])))
+        elif layout == 'STR':
             self.emit(string_operand(rest))
-        elif head in ('text', 'textcmd'):
-            self.op(0x840 if head == 'text' else 0x842)
-            self.emit(string_operand(rest))
-        elif head == 'load':
-            self.op(0x802)
-            self.emit(parse_var(rest, False))
-        elif head == 'loadel':
-            self.op(0x837)
-            self.emit(parse_var(rest, True))
-        elif head in ('call', 'calld'):
-            self.op(0x80F if head == 'call' else 0x810)
+        elif layout in ('VAR', 'ELEM'):
+            self.emit(parse_var(rest, layout == 'ELEM'))
+        elif layout == 'CALL':
             target = 0
             for w in rest[2:]:
                 if w.startswith('target='):
                     target = num(w[7:])
             self.emit(struct.pack('<IIh', function_hash(rest[0]) & 0xFFFFFFFF, target & 0xFFFFFFFF, num(rest[1])))
-        elif head in ('builtin', 'builtind'):
-            self.op(0x834 if head == 'builtin' else 0x835)
+        elif layout == 'BUILTIN':
             key = num(rest[0]) if rest[0][:2].lower() == '0x' else builtin_key(rest[0])
             self.emit(struct.pack('<Ih', key & 0xFFFFFFFF, num(rest[1])))
-        elif head in ('locals', 'args'):
-            self.op(0x829 if head == 'locals' else 0x836)
+        elif layout == 'TYPES':
             self.emit(type_bytes(rest))
-        elif head == 'line':
-            self.op(0x83A)
-            self.emit(struct.pack('<h', num(rest[0])))
-        elif head == 'jtable':
-            self.op(0x850)
+        elif layout == 'JTABLE':
             self.emit(struct.pack('<h', len(rest)))
             for label in rest:
                 self.rel(label, lineno)
-        elif '.' in head and head.split('.')[0] in ('st', 'stp', 'ste', 'stpe'):
-            kind, operation, t = head.split('.')
-            element = kind in ('ste', 'stpe')
-            table = ELEMENT_STORES if element else STORES
-            if (operation, t) not in table:
-                raise AsmError('unknown store %r' % head)
-            self.op(table[(operation, t)] + (0x60 if kind in ('stp', 'stpe') else 0))
-            self.emit(parse_var(rest, element))
         else:
-            raise AsmError('unknown instruction %r' % head)
+            raise AsmError('unknown operand layout %r' % layout)
 
     def directive(self, head, rest, lineno):
         if head == '.entry':

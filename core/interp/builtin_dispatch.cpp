@@ -4,14 +4,18 @@
 
 #include <stdint.h>
 
+#include "core/interp/builtin_shape.h"
 #include "core/interp/builtin_table.h"
+#include "core/interp/diag_mode.h"
 #include "core/interp/interp_loop.h"
+#include "core/interp/opcodes.h"
 #include "core/interp/script_error.h"
 #include "core/interp/script_exec.h"
 #include "core/interp/script_stack.h"
 #include "core/interp/script_thread.h"
 
-void CallBuiltin(int discard) {
+void CallBuiltin(uint16_t opcode) {
+  int discard = opcode == OP_builtind;
   uint32_t key;
   int16_t n;
   if (!FetchU32(&key) || !FetchI16(&n)) return;
@@ -20,16 +24,21 @@ void CallBuiltin(int discard) {
     return;
   }
   const BuiltinEntry *entry = FindBuiltin(key);
-  if (entry && entry->selfCleaning) {
-    entry->selfCleaning(n, discard);
-    return;
-  }
   CallFrame *frame = CurrentFrame();
   BuiltinCall call = {n, StackPointer() - n, discard};
   if (!entry) {
     ScriptError("組み込み関数[%08X]は定義されていません", key);
     PushInt(0);
-  } else if (entry->handler(call)) {
+    StackDrop(call.base, StackPointer(), discard);
+    return;
+  }
+  // Checked when the call starts; a wait that is retried has a wake time set.
+  if (!IsProductMode() && frame->wakeTime == 0) CheckBuiltinArguments(*entry, call);
+  if (entry->selfCleaning) {
+    entry->selfCleaning(n, discard);
+    return;
+  }
+  if (entry->handler(call)) {
     // Waits: the same instruction runs again with the same arguments on a later pass.
     SetRunState(RUN_YIELD);
     frame->code -= 8;

@@ -1,5 +1,6 @@
-// The built-in dispatcher: instruction 0x834 (result kept) and 0x835 (result
+// The built-in dispatcher: instructions builtin (result kept) and builtind (result
 // discarded) with a u32 key and an i16 argument count.
 #pragma once
+#include <stdint.h>
 
-void CallBuiltin(int discard);
+void CallBuiltin(uint16_t opcode);

@@ -1,9 +1,12 @@
 // The merged table of every registered built-in, sorted by key.
 #include "core/interp/builtin_table.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "core/interp/builtin_shape.h"
+#include "core/platform/interp_host.h"
 #include "core/platform/memalloc.h"
 #include "core/interp/script_exec.h"
 #include "core/interp/script_stack.h"
@@ -32,9 +35,22 @@ static void EnsureInline() {
   }
 }
 
+// A table row whose shape does not parse is a fault of the program itself: it stops
+// with a fatal box at start-up instead of misleading every later argument check.
+static int ShapeAccepted(const BuiltinEntry &e) {
+  BuiltinShape s;
+  if (ParseBuiltinShape(e.shape, &s)) return 1;
+  char text[512];
+  snprintf(text, sizeof text, "組み込み関数[%s]の引数の形[%s]が正しくありません", e.name ? e.name : "?",
+           e.shape ? e.shape : "(null)");
+  HostFatalBox(text);
+  return 0;
+}
+
 void RegisterBuiltins(const BuiltinEntry *entries, int count) {
   EnsureInline();
   for (int k = 0; k < count; ++k) {
+    if (!ShapeAccepted(entries[k])) continue;
     int at = Search(entries[k].key);
     if (at >= 0) {
       g_entries[at] = &entries[k];

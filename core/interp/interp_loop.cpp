@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/interp/interp_hooks.h"
+#include "core/interp/interp_state.h"
 #include "core/platform/interp_host.h"
 #include "core/interp/script_call.h"
 #include "core/interp/script_clock.h"
@@ -12,7 +13,7 @@
 #include "core/interp/script_object.h"
 #include "core/interp/script_thread.h"
 
-static LoopState g_loop;
+static LoopState &g_loop = g_interp.loop;
 
 LoopState &Loop() { return g_loop; }
 void SetRunState(int state) { g_loop.runState = state; }

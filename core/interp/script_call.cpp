@@ -5,6 +5,7 @@
 
 #include "core/util/byte_cursor.h"
 #include "core/interp/interp_loop.h"
+#include "core/interp/opcodes.h"
 #include "core/interp/script_error.h"
 #include "core/interp/script_exec.h"
 #include "core/interp/script_object.h"
@@ -27,7 +28,8 @@ static int OpenCallFrame(int32_t argc, int discard) {
   return 1;
 }
 
-void ExecuteScriptCall(int discard) {
+void ExecuteScriptCall(uint16_t opcode) {
+  int discard = opcode == OP_calld;
   uint32_t hash;
   uint8_t *targetOperand = nullptr;
   if (!FetchU32(&hash) || !(targetOperand = FetchBytes(4))) return;
@@ -115,7 +117,7 @@ void ExecuteReturn() {
   }
 }
 
-void ExecuteArgumentCheck() {
+void ExecuteArgumentCheck(uint16_t) {
   int16_t n;
   if (!FetchI16(&n)) return;
   uint8_t *types = FetchBytes(n > 0 ? size_t(n) : 0);
@@ -148,7 +150,7 @@ void ExecuteArgumentCheck() {
       ScriptError("関数のパラメータが(%d個中、%d番目)間違っています。", n, i);
 }
 
-void ExecuteLocals() {
+void ExecuteLocals(uint16_t) {
   int16_t n;
   if (!FetchI16(&n)) return;
   uint8_t *types = FetchBytes(n > 0 ? size_t(n) : 0);

@@ -6,10 +6,10 @@
 
 struct ObjRecord;
 
-void ExecuteScriptCall(int discard);  // 0x80F keep, 0x810 discard
-void ExecuteReturn();                 // 0x82B; also unwinds frames with a null code pointer
-void ExecuteArgumentCheck();          // 0x836
-void ExecuteLocals();                 // 0x829
+void ExecuteScriptCall(uint16_t opcode);  // call keeps the result, calld discards it
+void ExecuteReturn();  // ret; also unwinds frames with a null code pointer
+void ExecuteArgumentCheck(uint16_t opcode);
+void ExecuteLocals(uint16_t opcode);
 void CallScriptFunction(uint32_t hash, int32_t argumentCount);
 // Loads the object, resets the current thread and continues it at the entry point.
 ObjRecord *RunObjectEntry(const char *name);

@@ -1,9 +1,10 @@
 // Script clock with offset, speed factor and the fast-pass rule.
 #include "core/interp/script_clock.h"
 
+#include "core/interp/interp_state.h"
 #include "core/platform/interp_host.h"
 
-static ClockState g_clock = {0, 0, 0, 1.0, 0};
+static ClockState &g_clock = g_interp.clock;
 static SystemClockSource g_now;
 static SystemSleep g_sleep;
 

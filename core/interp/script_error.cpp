@@ -8,15 +8,15 @@
 #include "core/interp/debug_log.h"
 #include "core/interp/diag_mode.h"
 #include "core/interp/interp_hooks.h"
+#include "core/interp/interp_state.h"
 #include "core/platform/interp_host.h"
 #include "core/interp/script_object.h"
 #include "core/interp/script_thread.h"
 
-static char g_lastError[2048];
-static int g_errorCount;
+static ErrorRecord &g_errors = g_interp.errors;
 
-const char *LastScriptError() { return g_lastError; }
-int ScriptErrorCount() { return g_errorCount; }
+const char *LastScriptError() { return g_errors.last; }
+int ScriptErrorCount() { return g_errors.count; }
 
 static const char *FrameName(const CallFrame *frame) {
   ObjRecord *o = FrameObject(frame);
@@ -53,11 +53,22 @@ static void Report(int withBox, const char *format, va_list args) {
   if (withBox && CurrentObject()) h.shell.openErrorLine();
   char message[2048];
   vsnprintf(message, sizeof message, format, args);
-  WithLocation(g_lastError, sizeof g_lastError, message);
-  ++g_errorCount;
+  WithLocation(g_errors.last, sizeof g_errors.last, message);
+  ++g_errors.count;
   if (withBox) h.skip.setSkipMode(0);
-  DebugOutLog(g_lastError);
-  if (withBox) HostRetryBox(g_lastError);
+  DebugOutLog(g_errors.last);
+  if (withBox) HostRetryBox(g_errors.last);
+}
+
+void ScriptNote(const char *format, ...) {
+  if (IsProductMode()) return;
+  char message[2048], text[2048];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(message, sizeof message, format, args);
+  va_end(args);
+  WithLocation(text, sizeof text, message);
+  DebugOutLog(text);
 }
 
 void ScriptError(const char *format, ...) {

@@ -7,6 +7,9 @@
 
 void ScriptError(const char *format, ...) SCRIPT_PRINTF(1, 2);
 void ScriptLog(const char *format, ...) SCRIPT_PRINTF(1, 2);
+// A development notice that is no script error: written to the debug log with the
+// location, neither counted nor kept as the last error, and no box.
+void ScriptNote(const char *format, ...) SCRIPT_PRINTF(1, 2);
 // A fault in compiled code met while running: reported like ScriptError, then the
 // current thread ends (its turn is over and it is freed).
 void ScriptFault(const char *format, ...) SCRIPT_PRINTF(1, 2);

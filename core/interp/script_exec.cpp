@@ -11,6 +11,8 @@
 #include "core/util/byte_cursor.h"
 #include "core/interp/interp_hooks.h"
 #include "core/interp/interp_loop.h"
+#include "core/interp/interp_state.h"
+#include "core/interp/opcodes.h"
 #include "core/interp/script_call.h"
 #include "core/interp/script_error.h"
 #include "core/interp/script_object.h"
@@ -248,7 +250,7 @@ static void PushFresh(uint32_t hash, int32_t type) {
   PushValue(fresh);
 }
 
-static void ExecuteLoad() {
+static void ExecuteLoad(uint16_t) {
   VarOperand v;
   if (!FetchVarOperand(&v, 0)) return;
   Item *var = OperandVariable(v);
@@ -273,7 +275,7 @@ static void ExecuteLoad() {
   PushValue(out);
 }
 
-static void ExecuteElementLoad() {
+static void ExecuteElementLoad(uint16_t) {
   VarOperand v;
   int32_t indexes[3];
   if (!FetchVarOperand(&v, 1) || !TakeIndexes(v, indexes)) return;
@@ -299,15 +301,46 @@ static void ExecuteElementLoad() {
   PushValue(out);
 }
 
-static void ExecuteBranch(int when) {
+static void ExecutePushInt(uint16_t) {
+  int32_t v;
+  if (FetchI32(&v)) PushInt(v);
+}
+
+static void ExecutePushString(uint16_t) {
+  const char *text;
+  int32_t size;
+  if (FetchStringOperand(&text, &size)) PushStringBytes(text, size);
+}
+
+static void ExecutePushFloat(uint16_t) {
+  uint32_t bits;
+  if (!FetchU32(&bits)) return;
+  Item it = MakeIntItem(0);
+  it.type = TYPE_FLOAT;
+  SetWordBits(it.value, bits);
+  PushValue(it);
+}
+
+static void ExecuteReturnOp(uint16_t) { ExecuteReturn(); }
+
+static void ExecuteJump(uint16_t) {
+  uint8_t *target;
+  if (FetchJumpTarget(&target)) JumpTo(target);
+}
+
+static void ExecuteBranch(uint16_t op) {
   uint8_t *target;
   if (!FetchJumpTarget(&target) || !NeedValues(1)) return;
   int truth = ValueIsTrue(*StackTop());
   PopValue();
-  if (truth == when) JumpTo(target);
+  if (truth == (op == OP_jt)) JumpTo(target);
 }
 
-static void ExecuteSwitch() {
+static void ExecutePop(uint16_t) {
+  if (NeedValues(1)) PopValue();
+}
+
+static void ExecuteSwitch(uint16_t) {
   uint8_t *target;
   if (!FetchJumpTarget(&target) || !NeedValues(1)) return;
   Item value = *StackTop();
@@ -336,7 +369,7 @@ static int CaseRelation(const Item &c, const Item &s) {
   return 2;
 }
 
-static void ExecuteCase(int16_t opcode) {
+static void ExecuteCase(uint16_t opcode) {
   uint8_t *target;
   if (!FetchJumpTarget(&target) || !NeedValues(1)) return;
   Item pattern = MakeIntItem(0);
@@ -346,16 +379,16 @@ static void ExecuteCase(int16_t opcode) {
   int r = s ? CaseRelation(*StackTop(), *s) : 2;
   int holds = 0;
   switch (opcode) {
-    case 0x831: holds = r == 0; break;
-    case 0x832: holds = r == 1; break;
-    case 0x833: holds = r == -1; break;
-    case 0x838: holds = r == -1 || r == 0; break;
-    case 0x839: holds = r == 1 || r == 0; break;
+    case OP_case_eq: holds = r == 0; break;
+    case OP_case_gt: holds = r == 1; break;
+    case OP_case_lt: holds = r == -1; break;
+    case OP_case_le: holds = r == -1 || r == 0; break;
+    case OP_case_ge: holds = r == 1 || r == 0; break;
   }
   if (!holds) JumpTo(target);
 }
 
-static void ExecuteJumpTable() {
+static void ExecuteJumpTable(uint16_t) {
   int16_t n;
   if (!FetchI16(&n)) return;
   if (n < 1) {
@@ -374,7 +407,7 @@ static void ExecuteJumpTable() {
   if (FetchJumpTarget(&target)) JumpTo(target);
 }
 
-static void ExecuteLine() {
+static void ExecuteLine(uint16_t) {
   int16_t line;
   if (!FetchI16(&line)) return;
   CallFrame *f = CurrentFrame();
@@ -394,25 +427,35 @@ static void TakePendingPress(int hook, uint32_t *press) {
   *press = 0;
 }
 
-static void ExecuteArmHook(int16_t opcode) {
+static void ExecuteArmHook(uint16_t opcode) {
   uint8_t *target;
   if (!FetchJumpTarget(&target)) return;
   ScriptThread *t = CurrentThread();
   CallFrame *f = CurrentFrame();
-  if (opcode == 0x843) {
+  if (opcode == OP_hook_all) {
     f->hook[HOOK_DECIDE] = f->hook[HOOK_CANCEL] = f->hook[HOOK_SKIPKEY] = target;
     TakePendingPress(HOOK_DECIDE, &t->pressDecide);
     TakePendingPress(HOOK_SKIPKEY, &t->pressSkip);
     TakePendingPress(HOOK_CANCEL, &t->pressCancel);
     return;
   }
-  int hook = opcode == 0x83B ? HOOK_DECIDE : opcode == 0x83C ? HOOK_SKIPKEY : HOOK_CANCEL;
-  uint32_t *press = opcode == 0x83B ? &t->pressDecide : opcode == 0x83C ? &t->pressSkip : &t->pressCancel;
+  int hook = opcode == OP_hook_decide ? HOOK_DECIDE : opcode == OP_hook_skip ? HOOK_SKIPKEY : HOOK_CANCEL;
+  uint32_t *press = opcode == OP_hook_decide ? &t->pressDecide : opcode == OP_hook_skip ? &t->pressSkip : &t->pressCancel;
   f->hook[hook] = target;
   TakePendingPress(hook, press);
 }
 
-static void ExecuteSkipGo() {
+static void ExecuteClearHooks(uint16_t) {
+  CallFrame *f = CurrentFrame();
+  f->hook[0] = f->hook[1] = f->hook[2] = nullptr;
+}
+
+static void ExecuteSetSkipTarget(uint16_t) {
+  uint8_t *target;
+  if (FetchJumpTarget(&target)) CurrentFrame()->skipTarget = target;
+}
+
+static void ExecuteSkipGo(uint16_t) {
   ScriptThread *t = CurrentThread();
   for (int k = t->depth; k >= 0; --k) {
     CallFrame *f = &t->frames[k];
@@ -427,7 +470,17 @@ static void ExecuteSkipGo() {
   }
 }
 
-static void ExecuteConversion(int toInt) {
+static void ExecuteSetReturnHook(uint16_t) {
+  uint8_t *target;
+  if (!FetchJumpTarget(&target)) return;
+  CallFrame *f = CurrentFrame();
+  f->returnHook = target;
+  f->wakeTime = 0;
+  f->scratch = 0;
+}
+
+static void ExecuteConversion(uint16_t op) {
+  int toInt = op == OP_ftoi;
   if (!NeedValues(1)) return;
   Item *top = StackTop();
   if (toInt && top->type == TYPE_FLOAT) {
@@ -441,7 +494,8 @@ static void ExecuteConversion(int toInt) {
   }
 }
 
-static void ExecuteText(int command) {
+static void ExecuteText(uint16_t op) {
+  int command = op == OP_textcmd;
   const char *text;
   int32_t size;
   if (!FetchStringOperand(&text, &size)) return;
@@ -450,81 +504,16 @@ static void ExecuteText(int command) {
   else h.appendMessageText(text, size);
 }
 
-void ExecuteInstruction(int16_t opcode) {
-  uint16_t op = uint16_t(opcode);
-  if (op >= 0x100 && op <= 0x1A9 && ExecuteOperator(op)) return;
-  if (op >= 0x1B0 && op <= 0x320 && ExecuteStore(op)) return;
+static void ExecuteTextDraw(uint16_t) { Hooks().text.drawMessageText(); }
+
+void ExecuteInstruction(uint16_t op) {
   switch (op) {
-    case 0x800: {
-      int32_t v;
-      if (FetchI32(&v)) PushInt(v);
-      return;
-    }
-    case 0x801: {
-      const char *text;
-      int32_t size;
-      if (FetchStringOperand(&text, &size)) PushStringBytes(text, size);
-      return;
-    }
-    case 0x802: ExecuteLoad(); return;
-    case 0x803: {
-      uint32_t bits;
-      if (FetchU32(&bits)) {
-        Item it = MakeIntItem(0);
-        it.type = TYPE_FLOAT;
-        SetWordBits(it.value, bits);
-        PushValue(it);
-      }
-      return;
-    }
-    case 0x80F: ExecuteScriptCall(0); return;
-    case 0x810: ExecuteScriptCall(1); return;
-    case 0x829: ExecuteLocals(); return;
-    case 0x82B: ExecuteReturn(); return;
-    case 0x82C: {
-      uint8_t *target;
-      if (FetchJumpTarget(&target)) JumpTo(target);
-      return;
-    }
-    case 0x82D: ExecuteBranch(1); return;
-    case 0x82E: ExecuteBranch(0); return;
-    case 0x82F:
-      if (NeedValues(1)) PopValue();
-      return;
-    case 0x830: ExecuteSwitch(); return;
-    case 0x831: case 0x832: case 0x833: case 0x838: case 0x839: ExecuteCase(int16_t(op)); return;
-    case 0x834: CallBuiltin(0); return;
-    case 0x835: CallBuiltin(1); return;
-    case 0x836: ExecuteArgumentCheck(); return;
-    case 0x837: ExecuteElementLoad(); return;
-    case 0x83A: ExecuteLine(); return;
-    case 0x83B: case 0x83C: case 0x83D: case 0x843: ExecuteArmHook(int16_t(op)); return;
-    case 0x83E: ExecuteConversion(1); return;
-    case 0x83F: ExecuteConversion(0); return;
-    case 0x840: ExecuteText(0); return;
-    case 0x841: Hooks().text.drawMessageText(); return;
-    case 0x842: ExecuteText(1); return;
-    case 0x844: {
-      CallFrame *f = CurrentFrame();
-      f->hook[0] = f->hook[1] = f->hook[2] = nullptr;
-      return;
-    }
-    case 0x845: {
-      uint8_t *target;
-      if (FetchJumpTarget(&target)) CurrentFrame()->skipTarget = target;
-      return;
-    }
-    case 0x846: ExecuteSkipGo(); return;
-    case 0x847: {
-      uint8_t *target;
-      if (!FetchJumpTarget(&target)) return;
-      CallFrame *f = CurrentFrame();
-      f->returnHook = target;
-      f->wakeTime = 0;
-      f->scratch = 0;
-      return;
-    }
-    case 0x850: ExecuteJumpTable(); return;
+#define OPCODE_CASE(name, value, operands, handler) \
+  case value:                                       \
+    handler(op);                                    \
+    return;
+    DORVAK_OPCODES(OPCODE_CASE)
+#undef OPCODE_CASE
     default:
       ScriptError("コード[%04X]は定義されていません", unsigned(op));
       return;
@@ -548,6 +537,8 @@ void RunThreadTurn() {
     }
     uint8_t *p = FetchBytes(2);
     if (!p) return;
-    ExecuteInstruction(int16_t(LoadU16(p)));
+    uint16_t op = LoadU16(p);
+    if (g_interp.trace) g_interp.trace(f, p, op);
+    ExecuteInstruction(op);
   }
 }

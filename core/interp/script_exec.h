@@ -12,7 +12,7 @@ struct CallFrame;
 
 // Runs the current thread's instructions until the run state is set.
 void RunThreadTurn();
-void ExecuteInstruction(int16_t opcode);
+void ExecuteInstruction(uint16_t opcode);  // an unknown opcode is reported, then skipped
 uint16_t FetchCodeWord();  // the next 16-bit word of the current frame
 
 uint8_t *FetchBytes(size_t n);  // null after a fault

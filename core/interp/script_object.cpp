@@ -20,6 +20,7 @@
 #include "core/util/crc.h"
 #include "core/interp/diag_mode.h"
 #include "core/interp/interp_hooks.h"
+#include "core/interp/interp_state.h"
 #include "core/platform/interp_host.h"
 #include "core/platform/memalloc.h"
 #include "core/interp/script_error.h"
@@ -28,18 +29,14 @@
 
 static const char kObjectMagic[16] = "DorvakObjV1.000";
 
-static ObjRecord *g_objects;
-static CodeBlock *g_retired;
 static const ObjectSource *g_source;
+static ObjectList &g_list = g_interp.objects;
 
 struct CallTarget {
   uint8_t *address;
   const CodeBlock *block;
   int stale;  // its block was replaced by a reload: resolve the site again
 };
-static CallTarget *g_targets;
-static uint32_t g_targetCount;
-static uint32_t g_targetCapacity;
 
 void SetObjectSource(const ObjectSource *source) { g_source = source; }
 static const ObjectSource *Source() { return g_source ? g_source : DefaultObjectSource(); }
@@ -79,10 +76,10 @@ int MakeObjectName(const char *given, char *out) {
   return whole;
 }
 
-ObjRecord *FirstObject() { return g_objects; }
+ObjRecord *FirstObject() { return g_list.head; }
 
 ObjRecord *FindObjectByName(const char *objectName) {
-  for (ObjRecord *o = g_objects; o; o = o->next)
+  for (ObjRecord *o = g_list.head; o; o = o->next)
     if (SjisCompareNoCase(o->name, objectName) == 0) return o;
   return nullptr;
 }
@@ -94,9 +91,9 @@ static int BlockHolds(const CodeBlock *b, const uint8_t *address) {
 
 CodeBlock *FindCodeBlock(const uint8_t *address) {
   if (!address) return nullptr;
-  for (ObjRecord *o = g_objects; o; o = o->next)
+  for (ObjRecord *o = g_list.head; o; o = o->next)
     if (o->block && BlockHolds(o->block, address)) return o->block;
-  for (CodeBlock *b = g_retired; b; b = b->nextRetired)
+  for (CodeBlock *b = g_list.retired; b; b = b->nextRetired)
     if (BlockHolds(b, address)) return b;
   return nullptr;
 }
@@ -126,7 +123,7 @@ uint8_t *LookupFunction(uint32_t hash, const CodeBlock *from) {
   if (from && from->owner) {
     if (uint8_t *a = SearchObject(from->owner, hash)) return a;
   }
-  for (ObjRecord *o = g_objects; o; o = o->next)
+  for (ObjRecord *o = g_list.head; o; o = o->next)
     if (uint8_t *a = SearchObject(o, hash)) return a;
   return nullptr;
 }
@@ -201,10 +198,10 @@ static int ReadObjectFile(const ObjectSource *src, const char *name, LoadedObjec
 
 static void RetireBlock(CodeBlock *b) {
   if (!b) return;
-  for (uint32_t k = 0; k < g_targetCount; ++k)
-    if (g_targets[k].block == b) g_targets[k].stale = 1;
-  b->nextRetired = g_retired;
-  g_retired = b;
+  for (uint32_t k = 0; k < g_list.targetCount; ++k)
+    if (g_list.targets[k].block == b) g_list.targets[k].stale = 1;
+  b->nextRetired = g_list.retired;
+  g_list.retired = b;
 }
 
 ObjRecord *DorvakObj(const char *given) {
@@ -237,8 +234,8 @@ ObjRecord *DorvakObj(const char *given) {
     memset(record, 0, sizeof *record);
     memcpy(record->name, name, sizeof record->name);
     record->nameHash = Crc32String(record->name);
-    record->next = g_objects;
-    g_objects = record;
+    record->next = g_list.head;
+    g_list.head = record;
   }
   record->fileTime = loaded.fileTime;
   record->functionCount = loaded.image.functionCount;
@@ -254,21 +251,21 @@ ObjRecord *DorvakObj(const char *given) {
 }
 
 void FreeAllObjects() {
-  while (g_objects) {
-    ObjRecord *o = g_objects;
-    g_objects = o->next;
+  while (g_list.head) {
+    ObjRecord *o = g_list.head;
+    g_list.head = o->next;
     FreeBlock(o->block);
     free(o->functions);
     free(o);
   }
-  while (g_retired) {
-    CodeBlock *b = g_retired;
-    g_retired = b->nextRetired;
+  while (g_list.retired) {
+    CodeBlock *b = g_list.retired;
+    g_list.retired = b->nextRetired;
     FreeBlock(b);
   }
-  free(g_targets);
-  g_targets = nullptr;
-  g_targetCount = g_targetCapacity = 0;
+  free(g_list.targets);
+  g_list.targets = nullptr;
+  g_list.targetCount = g_list.targetCapacity = 0;
 }
 
 static int SiteMarked(const CodeBlock *b, uint32_t offset) {
@@ -280,27 +277,27 @@ uint8_t *ResolvedCallTarget(const CodeBlock *block, const uint8_t *operand, cons
   uint32_t offset = uint32_t(operand - block->code);
   if (!SiteMarked(block, offset)) return nullptr;
   uint32_t ticket = LoadU32(operand);
-  if (ticket == 0 || ticket > g_targetCount) return nullptr;
-  const CallTarget &t = g_targets[ticket - 1];
+  if (ticket == 0 || ticket > g_list.targetCount) return nullptr;
+  const CallTarget &t = g_list.targets[ticket - 1];
   if (t.stale || !t.block) return nullptr;
   *targetBlock = t.block;
   return t.address;
 }
 
 void StoreCallTarget(const CodeBlock *block, uint8_t *operand, uint8_t *target) {
-  if (!block || !BlockHolds(block, operand) || g_targetCount >= 0xFFFFFFF0u) return;
-  if (g_targetCount == g_targetCapacity) {
-    uint32_t grown = g_targetCapacity ? g_targetCapacity * 2 : 256;
-    CallTarget *t = static_cast<CallTarget *>(MemRealloc(g_targets, size_t(grown) * sizeof(CallTarget)));
+  if (!block || !BlockHolds(block, operand) || g_list.targetCount >= 0xFFFFFFF0u) return;
+  if (g_list.targetCount == g_list.targetCapacity) {
+    uint32_t grown = g_list.targetCapacity ? g_list.targetCapacity * 2 : 256;
+    CallTarget *t = static_cast<CallTarget *>(MemRealloc(g_list.targets, size_t(grown) * sizeof(CallTarget)));
     if (!t) return;  // the site stays unresolved and is looked up again next time
-    g_targets = t;
-    g_targetCapacity = grown;
+    g_list.targets = t;
+    g_list.targetCapacity = grown;
   }
-  g_targets[g_targetCount].address = target;
-  g_targets[g_targetCount].block = FindCodeBlock(target);
-  g_targets[g_targetCount].stale = 0;
-  ++g_targetCount;
-  StoreU32(operand, g_targetCount);
+  g_list.targets[g_list.targetCount].address = target;
+  g_list.targets[g_list.targetCount].block = FindCodeBlock(target);
+  g_list.targets[g_list.targetCount].stale = 0;
+  ++g_list.targetCount;
+  StoreU32(operand, g_list.targetCount);
   uint32_t offset = uint32_t(operand - block->code);
   block->resolvedSites[offset >> 3] |= uint8_t(1u << (offset & 7));
 }

@@ -7,22 +7,23 @@
 #include "core/interp/script_arith.h"
 #include "core/interp/script_error.h"
 #include "core/interp/script_exec.h"
+#include "core/interp/opcodes.h"
 #include "core/interp/script_ops.h"
 #include "core/interp/script_stack.h"
 #include "core/interp/script_thread.h"
 #include "core/util/sjis.h"
 
 enum OperatorKind {
-  OP_INT,          // raw 32-bit signed values; the left operand's type word is kept
-  OP_INT_COMPARE,  // ints; an int result
-  OP_FLOAT,        // ints converted to float; a float result
-  OP_FLOAT_COMPARE,
-  OP_STRING_COMPARE,  // without regard to case, Shift_JIS aware; an int result
-  OP_CONCAT,
-  OP_ARRAY_COMPARE,  // the same array object or not
-  OP_INT_UNARY,
-  OP_FLOAT_NEGATE,
-  OP_NOTHING,
+  KIND_INT,          // raw 32-bit signed values; the left operand's type word is kept
+  KIND_INT_COMPARE,  // ints; an int result
+  KIND_FLOAT,        // ints converted to float; a float result
+  KIND_FLOAT_COMPARE,
+  KIND_STRING_COMPARE,  // without regard to case, Shift_JIS aware; an int result
+  KIND_CONCAT,
+  KIND_ARRAY_COMPARE,  // the same array object or not
+  KIND_INT_UNARY,
+  KIND_FLOAT_NEGATE,
+  KIND_NOTHING,
 };
 
 // Order of two operands: -1 less, 0 equal, 1 greater, 2 unordered (NaN, other arrays).
@@ -50,44 +51,44 @@ struct OperatorRow {
 };
 
 static const OperatorRow kOperators[] = {
-    {0x100, OP_INT, IntMul}, {0x101, OP_FLOAT, nullptr, FloatMul},
-    {0x108, OP_INT, IntDiv}, {0x109, OP_FLOAT, nullptr, FloatDiv},
-    {0x110, OP_INT, IntMod},
-    {0x118, OP_INT, IntAdd}, {0x119, OP_FLOAT, nullptr, FloatAdd}, {0x11A, OP_CONCAT},
-    {0x120, OP_INT, IntSub}, {0x121, OP_FLOAT, nullptr, FloatSub},
-    {0x128, OP_INT, IntShr}, {0x130, OP_INT, IntShl},
-    {0x138, OP_INT_COMPARE, nullptr, nullptr, Le}, {0x139, OP_FLOAT_COMPARE, nullptr, nullptr, Le},
-    {0x13A, OP_STRING_COMPARE, nullptr, nullptr, Le},
-    {0x140, OP_INT_COMPARE, nullptr, nullptr, Lt}, {0x141, OP_FLOAT_COMPARE, nullptr, nullptr, LtMinus},
-    {0x142, OP_STRING_COMPARE, nullptr, nullptr, Lt},
-    {0x148, OP_INT_COMPARE, nullptr, nullptr, GeMinus}, {0x149, OP_FLOAT_COMPARE, nullptr, nullptr, GeMinus},
-    {0x14A, OP_STRING_COMPARE, nullptr, nullptr, Ge},
-    {0x150, OP_INT_COMPARE, nullptr, nullptr, Gt}, {0x151, OP_FLOAT_COMPARE, nullptr, nullptr, Gt},
-    {0x152, OP_STRING_COMPARE, nullptr, nullptr, Gt},
-    {0x158, OP_INT_COMPARE, nullptr, nullptr, Eq}, {0x159, OP_FLOAT_COMPARE, nullptr, nullptr, Eq},
-    {0x15A, OP_STRING_COMPARE, nullptr, nullptr, Eq},
-    {0x15B, OP_ARRAY_COMPARE, nullptr, nullptr, Eq, TYPE_INT_ARRAY},
-    {0x15C, OP_ARRAY_COMPARE, nullptr, nullptr, Eq, TYPE_FLOAT_ARRAY},
-    {0x15D, OP_ARRAY_COMPARE, nullptr, nullptr, Eq, TYPE_STRING_ARRAY},
-    {0x160, OP_INT_COMPARE, nullptr, nullptr, Ne}, {0x161, OP_FLOAT_COMPARE, nullptr, nullptr, Ne},
-    {0x162, OP_STRING_COMPARE, nullptr, nullptr, Ne},
-    {0x163, OP_ARRAY_COMPARE, nullptr, nullptr, Ne, TYPE_INT_ARRAY},
-    {0x164, OP_ARRAY_COMPARE, nullptr, nullptr, Ne, TYPE_FLOAT_ARRAY},
-    {0x165, OP_ARRAY_COMPARE, nullptr, nullptr, Ne, TYPE_STRING_ARRAY},
-    {0x168, OP_INT, IntXor}, {0x170, OP_INT, IntLogicalAnd}, {0x178, OP_INT, IntLogicalOr},
-    {0x180, OP_INT, IntAnd}, {0x188, OP_INT, IntOr},
-    {0x190, OP_INT_UNARY, LogicalNot}, {0x191, OP_NOTHING}, {0x198, OP_INT_UNARY, BitwiseNot},
-    {0x1A0, OP_INT_UNARY, Negate}, {0x1A1, OP_FLOAT_NEGATE}, {0x1A8, OP_NOTHING}, {0x1A9, OP_NOTHING},
+    {OP_mul_i, KIND_INT, IntMul}, {OP_mul_f, KIND_FLOAT, nullptr, FloatMul},
+    {OP_div_i, KIND_INT, IntDiv}, {OP_div_f, KIND_FLOAT, nullptr, FloatDiv},
+    {OP_mod_i, KIND_INT, IntMod},
+    {OP_add_i, KIND_INT, IntAdd}, {OP_add_f, KIND_FLOAT, nullptr, FloatAdd}, {OP_add_s, KIND_CONCAT},
+    {OP_sub_i, KIND_INT, IntSub}, {OP_sub_f, KIND_FLOAT, nullptr, FloatSub},
+    {OP_shr_i, KIND_INT, IntShr}, {OP_shl_i, KIND_INT, IntShl},
+    {OP_le_i, KIND_INT_COMPARE, nullptr, nullptr, Le}, {OP_le_f, KIND_FLOAT_COMPARE, nullptr, nullptr, Le},
+    {OP_le_s, KIND_STRING_COMPARE, nullptr, nullptr, Le},
+    {OP_lt_i, KIND_INT_COMPARE, nullptr, nullptr, Lt}, {OP_lt_f, KIND_FLOAT_COMPARE, nullptr, nullptr, LtMinus},
+    {OP_lt_s, KIND_STRING_COMPARE, nullptr, nullptr, Lt},
+    {OP_ge_i, KIND_INT_COMPARE, nullptr, nullptr, GeMinus}, {OP_ge_f, KIND_FLOAT_COMPARE, nullptr, nullptr, GeMinus},
+    {OP_ge_s, KIND_STRING_COMPARE, nullptr, nullptr, Ge},
+    {OP_gt_i, KIND_INT_COMPARE, nullptr, nullptr, Gt}, {OP_gt_f, KIND_FLOAT_COMPARE, nullptr, nullptr, Gt},
+    {OP_gt_s, KIND_STRING_COMPARE, nullptr, nullptr, Gt},
+    {OP_eq_i, KIND_INT_COMPARE, nullptr, nullptr, Eq}, {OP_eq_f, KIND_FLOAT_COMPARE, nullptr, nullptr, Eq},
+    {OP_eq_s, KIND_STRING_COMPARE, nullptr, nullptr, Eq},
+    {OP_eq_ia, KIND_ARRAY_COMPARE, nullptr, nullptr, Eq, TYPE_INT_ARRAY},
+    {OP_eq_fa, KIND_ARRAY_COMPARE, nullptr, nullptr, Eq, TYPE_FLOAT_ARRAY},
+    {OP_eq_sa, KIND_ARRAY_COMPARE, nullptr, nullptr, Eq, TYPE_STRING_ARRAY},
+    {OP_ne_i, KIND_INT_COMPARE, nullptr, nullptr, Ne}, {OP_ne_f, KIND_FLOAT_COMPARE, nullptr, nullptr, Ne},
+    {OP_ne_s, KIND_STRING_COMPARE, nullptr, nullptr, Ne},
+    {OP_ne_ia, KIND_ARRAY_COMPARE, nullptr, nullptr, Ne, TYPE_INT_ARRAY},
+    {OP_ne_fa, KIND_ARRAY_COMPARE, nullptr, nullptr, Ne, TYPE_FLOAT_ARRAY},
+    {OP_ne_sa, KIND_ARRAY_COMPARE, nullptr, nullptr, Ne, TYPE_STRING_ARRAY},
+    {OP_xor_i, KIND_INT, IntXor}, {OP_land_i, KIND_INT, IntLogicalAnd}, {OP_lor_i, KIND_INT, IntLogicalOr},
+    {OP_and_i, KIND_INT, IntAnd}, {OP_or_i, KIND_INT, IntOr},
+    {OP_lnot_i, KIND_INT_UNARY, LogicalNot}, {OP_nop_191, KIND_NOTHING}, {OP_bnot_i, KIND_INT_UNARY, BitwiseNot},
+    {OP_neg_i, KIND_INT_UNARY, Negate}, {OP_neg_f, KIND_FLOAT_NEGATE}, {OP_nop_1a8, KIND_NOTHING}, {OP_nop_1a9, KIND_NOTHING},
 };
 
 static const OperatorRow *FindOperator(uint16_t opcode) {
-  static const OperatorRow *index[0x1AA - 0x100];
+  static const OperatorRow *index[OP_nop_1a9 + 1 - OP_mul_i];
   static int built;
   if (!built) {
-    for (const OperatorRow &r : kOperators) index[r.opcode - 0x100] = &r;
+    for (const OperatorRow &r : kOperators) index[r.opcode - OP_mul_i] = &r;
     built = 1;
   }
-  return (opcode >= 0x100 && opcode < 0x1AA) ? index[opcode - 0x100] : nullptr;
+  return (opcode >= OP_mul_i && opcode <= OP_nop_1a9) ? index[opcode - OP_mul_i] : nullptr;
 }
 
 static void ReportOperand(uint16_t opcode) { ScriptError("演算子[%04X]の値のタイプが違います", unsigned(opcode)); }
@@ -121,26 +122,26 @@ static void Binary(const OperatorRow &row) {
   Item *l = StackSlot(StackPointer() - 2);
   Item *r = StackSlot(StackPointer() - 1);
   switch (row.kind) {
-    case OP_INT:
-    case OP_INT_COMPARE:
-    case OP_FLOAT:
-    case OP_FLOAT_COMPARE: {
+    case KIND_INT:
+    case KIND_INT_COMPARE:
+    case KIND_FLOAT:
+    case KIND_FLOAT_COMPARE: {
       NeedNumber(l, row.opcode);
       NeedNumber(r, row.opcode);
-      if (row.kind == OP_INT) SetWordInt(l->value, row.intOp(l->value.i, r->value.i));
-      else if (row.kind == OP_INT_COMPARE) *l = MakeIntItem(row.result(Order(l->value.i, r->value.i)));
-      else if (row.kind == OP_FLOAT) *l = MakeFloatItem(row.floatOp(ItemAsFloat(*l), ItemAsFloat(*r)));
+      if (row.kind == KIND_INT) SetWordInt(l->value, row.intOp(l->value.i, r->value.i));
+      else if (row.kind == KIND_INT_COMPARE) *l = MakeIntItem(row.result(Order(l->value.i, r->value.i)));
+      else if (row.kind == KIND_FLOAT) *l = MakeFloatItem(row.floatOp(ItemAsFloat(*l), ItemAsFloat(*r)));
       else *l = MakeIntItem(row.result(Order(ItemAsFloat(*l), ItemAsFloat(*r))));
       --CurrentFrame()->sp;  // the right operand is a number: nothing to release
       return;
     }
-    case OP_STRING_COMPARE: {
+    case KIND_STRING_COMPARE: {
       int reported = 0;
       int c = SjisCompareNoCase(OperandText(*l, row.opcode, &reported), OperandText(*r, row.opcode, &reported));
       ReplaceOperands(MakeIntItem(row.result(c < 0 ? -1 : c > 0)));
       return;
     }
-    case OP_CONCAT: {
+    case KIND_CONCAT: {
       int reported = 0;
       const char *a = OperandText(*l, row.opcode, &reported), *b = OperandText(*r, row.opcode, &reported);
       int64_t la = l->type == TYPE_STRING ? ItemTextSize(*l) - 1 : 0, lb = r->type == TYPE_STRING ? ItemTextSize(*r) : 1;
@@ -154,7 +155,7 @@ static void Binary(const OperatorRow &row) {
       ReplaceOperands(out);
       return;
     }
-    case OP_ARRAY_COMPARE: {
+    case KIND_ARRAY_COMPARE: {
       int arrays = l->type == row.arrayType && r->type == row.arrayType;
       if (!arrays) ReportOperand(row.opcode);
       ReplaceOperands(MakeIntItem(row.result(arrays && l->value.a == r->value.a ? 0 : 2)));
@@ -165,19 +166,17 @@ static void Binary(const OperatorRow &row) {
   }
 }
 
-int ExecuteOperator(uint16_t opcode) {
+void ExecuteOperator(uint16_t opcode) {
   const OperatorRow *row = FindOperator(opcode);
-  if (!row) return 0;
-  if (row->kind == OP_NOTHING) return 1;
-  int unary = row->kind == OP_INT_UNARY || row->kind == OP_FLOAT_NEGATE;
-  if (!NeedValues(unary ? 1 : 2)) return 1;
+  if (!row || row->kind == KIND_NOTHING) return;
+  int unary = row->kind == KIND_INT_UNARY || row->kind == KIND_FLOAT_NEGATE;
+  if (!NeedValues(unary ? 1 : 2)) return;
   if (!unary) {
     Binary(*row);
-    return 1;
+    return;
   }
   Item *top = StackTop();
   NeedNumber(top, opcode);
-  if (row->kind == OP_INT_UNARY) SetWordInt(top->value, row->intOp(top->value.i, 0));
+  if (row->kind == KIND_INT_UNARY) SetWordInt(top->value, row->intOp(top->value.i, 0));
   else *top = MakeFloatItem(-ItemAsFloat(*top));
-  return 1;
 }

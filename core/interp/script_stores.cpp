@@ -9,6 +9,7 @@
 #include "core/interp/interp_loop.h"
 #include "core/interp/script_error.h"
 #include "core/interp/script_exec.h"
+#include "core/interp/opcodes.h"
 #include "core/interp/script_ops.h"
 #include "core/interp/script_stack.h"
 #include "core/interp/script_thread.h"
@@ -32,36 +33,36 @@ struct StoreRow {
 };
 
 static const StoreRow kStores[] = {
-    {0x1B0, ST_SET_INT, -1}, {0x1B1, ST_SET_FLOAT, -1}, {0x1B2, ST_SET_REF, -1}, {0x1B3, ST_SET_REF, -1},
-    {0x1B4, ST_SET_REF, -1}, {0x1B5, ST_SET_REF, -1},
-    {0x1B8, ST_INT, -1, IntMul}, {0x1B9, ST_FLOAT, -1, nullptr, FloatMul},
-    {0x1C0, ST_INT, -1, IntDiv}, {0x1C1, ST_FLOAT, -1, nullptr, FloatDiv},
-    {0x1C8, ST_INT, -1, IntMod},
-    {0x1D0, ST_INT, -1, IntAdd}, {0x1D1, ST_FLOAT, -1, nullptr, FloatAdd}, {0x1D2, ST_APPEND, -1},
-    {0x1D8, ST_INT, -1, IntSub}, {0x1D9, ST_FLOAT, -1, nullptr, FloatSub},
-    {0x1E0, ST_INT, -1, IntShl}, {0x1E8, ST_INT, -1, IntShr},
-    {0x1F0, ST_INT, -1, IntAnd}, {0x1F8, ST_INT, -1, IntXor}, {0x200, ST_INT, -1, IntOr},
+    {OP_st_set_i, ST_SET_INT, -1}, {OP_st_set_f, ST_SET_FLOAT, -1}, {OP_st_set_s, ST_SET_REF, -1}, {OP_st_set_ia, ST_SET_REF, -1},
+    {OP_st_set_fa, ST_SET_REF, -1}, {OP_st_set_sa, ST_SET_REF, -1},
+    {OP_st_mul_i, ST_INT, -1, IntMul}, {OP_st_mul_f, ST_FLOAT, -1, nullptr, FloatMul},
+    {OP_st_div_i, ST_INT, -1, IntDiv}, {OP_st_div_f, ST_FLOAT, -1, nullptr, FloatDiv},
+    {OP_st_mod_i, ST_INT, -1, IntMod},
+    {OP_st_add_i, ST_INT, -1, IntAdd}, {OP_st_add_f, ST_FLOAT, -1, nullptr, FloatAdd}, {OP_st_add_s, ST_APPEND, -1},
+    {OP_st_sub_i, ST_INT, -1, IntSub}, {OP_st_sub_f, ST_FLOAT, -1, nullptr, FloatSub},
+    {OP_st_shl_i, ST_INT, -1, IntShl}, {OP_st_shr_i, ST_INT, -1, IntShr},
+    {OP_st_and_i, ST_INT, -1, IntAnd}, {OP_st_xor_i, ST_INT, -1, IntXor}, {OP_st_or_i, ST_INT, -1, IntOr},
     // Element stores: plain int and float stores copy the 32 bits unchanged.
-    {0x270, ST_SET_INT, TYPE_INT}, {0x271, ST_SET_FLOAT, TYPE_FLOAT}, {0x272, ST_SET_REF, TYPE_STRING},
-    {0x278, ST_INT, TYPE_INT, IntMul}, {0x279, ST_FLOAT, TYPE_FLOAT, nullptr, FloatMul},
-    {0x280, ST_INT, TYPE_INT, IntDiv}, {0x281, ST_FLOAT, TYPE_FLOAT, nullptr, FloatDivElement},
-    {0x288, ST_INT, TYPE_INT, IntMod},
-    {0x290, ST_INT, TYPE_INT, IntAdd}, {0x291, ST_FLOAT, TYPE_FLOAT, nullptr, FloatAdd},
-    {0x292, ST_APPEND, TYPE_STRING},
-    {0x298, ST_INT, TYPE_INT, IntSub}, {0x299, ST_FLOAT, TYPE_FLOAT, nullptr, FloatSub},
-    {0x2A0, ST_INT, TYPE_INT, IntShl}, {0x2A8, ST_INT, TYPE_INT, IntShr},
-    {0x2B0, ST_INT, TYPE_INT, IntAnd}, {0x2B8, ST_INT, TYPE_INT, IntXor}, {0x2C0, ST_INT, TYPE_INT, IntOr},
+    {OP_ste_set_i, ST_SET_INT, TYPE_INT}, {OP_ste_set_f, ST_SET_FLOAT, TYPE_FLOAT}, {OP_ste_set_s, ST_SET_REF, TYPE_STRING},
+    {OP_ste_mul_i, ST_INT, TYPE_INT, IntMul}, {OP_ste_mul_f, ST_FLOAT, TYPE_FLOAT, nullptr, FloatMul},
+    {OP_ste_div_i, ST_INT, TYPE_INT, IntDiv}, {OP_ste_div_f, ST_FLOAT, TYPE_FLOAT, nullptr, FloatDivElement},
+    {OP_ste_mod_i, ST_INT, TYPE_INT, IntMod},
+    {OP_ste_add_i, ST_INT, TYPE_INT, IntAdd}, {OP_ste_add_f, ST_FLOAT, TYPE_FLOAT, nullptr, FloatAdd},
+    {OP_ste_add_s, ST_APPEND, TYPE_STRING},
+    {OP_ste_sub_i, ST_INT, TYPE_INT, IntSub}, {OP_ste_sub_f, ST_FLOAT, TYPE_FLOAT, nullptr, FloatSub},
+    {OP_ste_shl_i, ST_INT, TYPE_INT, IntShl}, {OP_ste_shr_i, ST_INT, TYPE_INT, IntShr},
+    {OP_ste_and_i, ST_INT, TYPE_INT, IntAnd}, {OP_ste_xor_i, ST_INT, TYPE_INT, IntXor}, {OP_ste_or_i, ST_INT, TYPE_INT, IntOr},
 };
 
 static const StoreRow *FindStore(uint16_t opcode, int *pop) {
-  static const StoreRow *index[0x321 - 0x1B0];
+  static const StoreRow *index[OP_stpe_or_i + 1 - OP_st_set_i];
   static int built;
   if (!built) {
-    for (const StoreRow &r : kStores) index[r.keep - 0x1B0] = index[r.keep + 0x60 - 0x1B0] = &r;
+    for (const StoreRow &r : kStores) index[r.keep - OP_st_set_i] = index[r.keep + 0x60 - OP_st_set_i] = &r;
     built = 1;
   }
-  if (opcode < 0x1B0 || opcode > 0x320) return nullptr;
-  const StoreRow *row = index[opcode - 0x1B0];
+  if (opcode < OP_st_set_i || opcode > OP_stpe_or_i) return nullptr;
+  const StoreRow *row = index[opcode - OP_st_set_i];
   if (row) *pop = opcode != row->keep;
   return row;
 }
@@ -240,13 +241,11 @@ static void ElementStore(const StoreRow &row, const VarOperand &v, int pop, uint
   EndStore(pop);  // the keep form leaves the right operand, not the result
 }
 
-int ExecuteStore(uint16_t opcode) {
+void ExecuteStore(uint16_t opcode) {
   int pop = 0;
   const StoreRow *row = FindStore(opcode, &pop);
-  if (!row) return 0;
   VarOperand v;
-  if (!FetchVarOperand(&v, row->element >= 0)) return 1;
+  if (!row || !FetchVarOperand(&v, row->element >= 0)) return;
   if (row->element >= 0) ElementStore(*row, v, pop, opcode);
   else if (NeedValues(1)) VariableStore(*row, v, pop, opcode);
-  return 1;
 }

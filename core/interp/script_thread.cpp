@@ -12,49 +12,36 @@
 #include "core/interp/script_clock.h"
 #include "core/interp/script_object.h"
 
-static ScriptThread *g_head;
-static ScriptThread *g_tail;
-static int g_count;
-static ScriptThread *g_current;
-static CallFrame *g_currentFrame;
-static int32_t g_idCounter;
-static int g_idSeeded;
-static int g_idWrapped;
-static ScriptThread **g_snapshot;
-static uint32_t g_serial;
-
-ScriptThread *CurrentThread() { return g_current; }
-CallFrame *CurrentFrame() { return g_currentFrame; }
-void SetCurrentFrame(CallFrame *frame) { g_currentFrame = frame; }
+static ThreadList &g_threads = g_interp.threads;
 
 void ResetThreadIds() {
-  g_idCounter = 0;
-  g_idSeeded = 0;
-  g_idWrapped = 0;
+  g_threads.idCounter = 0;
+  g_threads.idSeeded = 0;
+  g_threads.idWrapped = 0;
 }
 
 void SetNextThreadId(int32_t next) {
-  g_idSeeded = 1;
-  g_idCounter = next;
+  g_threads.idSeeded = 1;
+  g_threads.idCounter = next;
 }
 
 // Ids count up from a random seed through the negative values to -3, then start again
 // at 1; 0, -1 and -2 are never handed out, and after the first wrap ids still in use
 // are passed over.
 static int32_t NextThreadId() {
-  if (!g_idSeeded) {
-    g_idSeeded = 1;
-    g_idCounter = int32_t(uint32_t(RandNext() % 16386) << 16);
-    if (g_idCounter == 0) g_idCounter = 1;
+  if (!g_threads.idSeeded) {
+    g_threads.idSeeded = 1;
+    g_threads.idCounter = int32_t(uint32_t(RandNext() % 16386) << 16);
+    if (g_threads.idCounter == 0) g_threads.idCounter = 1;
   }
   for (;;) {
-    int32_t id = g_idCounter;
-    g_idCounter = int32_t(uint32_t(g_idCounter) + 1);
-    if (g_idCounter == -2) {
-      g_idCounter = 1;
-      g_idWrapped = 1;
+    int32_t id = g_threads.idCounter;
+    g_threads.idCounter = int32_t(uint32_t(g_threads.idCounter) + 1);
+    if (g_threads.idCounter == -2) {
+      g_threads.idCounter = 1;
+      g_threads.idWrapped = 1;
     }
-    if (!g_idWrapped || !FindThreadById(id)) return id;
+    if (!g_threads.idWrapped || !FindThreadById(id)) return id;
   }
 }
 
@@ -76,13 +63,13 @@ ScriptThread *NewScriptThread(int32_t id) {
   }
   t->stackCapacity = STACK_INITIAL;
   t->id = id == -1 ? NextThreadId() : id;
-  t->serial = ++g_serial;
+  t->serial = ++g_threads.serial;
   ClearStack(t);
-  t->next = g_head;
-  if (g_head) g_head->prev = t;
-  else g_tail = t;
-  g_head = t;
-  ++g_count;
+  t->next = g_threads.head;
+  if (g_threads.head) g_threads.head->prev = t;
+  else g_threads.tail = t;
+  g_threads.head = t;
+  ++g_threads.count;
   return t;
 }
 
@@ -98,7 +85,7 @@ void ResetThread(ScriptThread *t) {
   t->state = THREAD_RUNNING;
   memset(t->frames, 0, sizeof t->frames);
   ClearStack(t);
-  if (t == g_current) g_currentFrame = &t->frames[0];
+  if (t == g_threads.current) g_threads.currentFrame = &t->frames[0];
 }
 
 void FreeThread(ScriptThread *t) {
@@ -106,68 +93,68 @@ void FreeThread(ScriptThread *t) {
   ResetThread(t);
   VarTableFree(&t->vars);
   if (t->prev) t->prev->next = t->next;
-  else g_head = t->next;
+  else g_threads.head = t->next;
   if (t->next) t->next->prev = t->prev;
-  else g_tail = t->prev;
-  --g_count;
-  for (ScriptThread *c = g_head; c; c = c->next)
+  else g_threads.tail = t->prev;
+  --g_threads.count;
+  for (ScriptThread *c = g_threads.head; c; c = c->next)
     if (c->owner == t) {
       c->owner = nullptr;
       c->ownerGone = 1;
     }
-  if (t == g_current) {
-    g_current = nullptr;
-    g_currentFrame = nullptr;
+  if (t == g_threads.current) {
+    g_threads.current = nullptr;
+    g_threads.currentFrame = nullptr;
   }
   free(t->stack);
   free(t);
 }
 
 void FreeAllThreads() {
-  while (g_head) FreeThread(g_head);
+  while (g_threads.head) FreeThread(g_threads.head);
 }
 
 ScriptThread *SwitchThread(ScriptThread *t) {
-  ScriptThread *previous = g_current;
-  g_current = t;
-  g_currentFrame = t ? &t->frames[t->depth] : nullptr;
+  ScriptThread *previous = g_threads.current;
+  g_threads.current = t;
+  g_threads.currentFrame = t ? &t->frames[t->depth] : nullptr;
   return previous;
 }
 
-ScriptThread *FirstThread() { return g_head; }
-int ThreadCount() { return g_count; }
+ScriptThread *FirstThread() { return g_threads.head; }
+int ThreadCount() { return g_threads.count; }
 
 ScriptThread *FindThreadById(int32_t id) {
-  for (ScriptThread *t = g_head; t; t = t->next)
+  for (ScriptThread *t = g_threads.head; t; t = t->next)
     if (t->id == id) return t;
   return nullptr;
 }
 
 ScriptThread *FindThreadByRecord(const ScriptThread *thread) {
-  for (ScriptThread *t = g_head; t; t = t->next)
+  for (ScriptThread *t = g_threads.head; t; t = t->next)
     if (t == thread) return t;
   return nullptr;
 }
 
 void FreeThreadSnapshot() {
-  free(g_snapshot);
-  g_snapshot = nullptr;
+  free(g_threads.snapshot);
+  g_threads.snapshot = nullptr;
 }
 
 ScriptThread **SnapshotThreadList() {
   FreeThreadSnapshot();
-  if (g_count == 0) return nullptr;
-  g_snapshot = static_cast<ScriptThread **>(MemAlloc(size_t(g_count + 1) * sizeof(ScriptThread *)));
-  if (!g_snapshot) return nullptr;
+  if (g_threads.count == 0) return nullptr;
+  g_threads.snapshot = static_cast<ScriptThread **>(MemAlloc(size_t(g_threads.count + 1) * sizeof(ScriptThread *)));
+  if (!g_threads.snapshot) return nullptr;
   int k = 0;
-  for (ScriptThread *t = g_head; t; t = t->next) g_snapshot[k++] = t;
-  g_snapshot[k] = nullptr;
-  return g_snapshot;
+  for (ScriptThread *t = g_threads.head; t; t = t->next) g_threads.snapshot[k++] = t;
+  g_threads.snapshot[k] = nullptr;
+  return g_threads.snapshot;
 }
 
 int TerminateOrphanThreads() {
   int ending = 0;
-  for (ScriptThread *t = g_head; t; t = t->next) {
+  for (ScriptThread *t = g_threads.head; t; t = t->next) {
     if (t->state != THREAD_RUNNING) {
       ending = 1;
       continue;
@@ -196,14 +183,14 @@ void PushCallFrame(ScriptThread *t) {
   frame->line = caller->line;
   frame->base = caller->sp;
   frame->sp = caller->sp;
-  if (t == g_current) g_currentFrame = frame;
+  if (t == g_threads.current) g_threads.currentFrame = frame;
 }
 
 int NextWakeDelay() {
   if (Hooks().skip.shouldSkip()) return 0;
   int32_t now = GameTime();
   int32_t delay = 1;
-  for (ScriptThread *t = g_head; t; t = t->next) {
+  for (ScriptThread *t = g_threads.head; t; t = t->next) {
     int32_t wake = t->frames[t->depth].wakeTime;
     if (wake == 0) return 0;
     if (wake == -1) continue;
@@ -214,7 +201,7 @@ int NextWakeDelay() {
 }
 
 void EndAllThreads() {
-  for (ScriptThread *t = g_head; t; t = t->next)
+  for (ScriptThread *t = g_threads.head; t; t = t->next)
     if (t->state == THREAD_RUNNING) t->state = THREAD_TERMINATING;
   SetRunState(RUN_TURN_OVER);
 }
@@ -255,11 +242,11 @@ int RestartThread(ScriptThread *t) {
   SetFrameCode(f, t->restart);
   t->restart = nullptr;
   t->state = THREAD_RESTARTING;
-  if (t == g_current) g_currentFrame = f;
+  if (t == g_threads.current) g_threads.currentFrame = f;
   return 1;
 }
 
 void EndThreadAfterFault(ScriptThread *t) {
   t->state = THREAD_FINISHED;
-  if (t == g_current) SetRunState(RUN_TURN_OVER);
+  if (t == g_threads.current) SetRunState(RUN_TURN_OVER);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "core/interp/interp_state.h"
 #include "core/interp/script_value.h"
 #include "core/interp/script_vars.h"
 
@@ -62,9 +63,9 @@ struct ScriptThread {
   uint32_t serial;  // creation number: tells a thread from a later one at the same address
 };
 
-ScriptThread *CurrentThread();
-CallFrame *CurrentFrame();
-void SetCurrentFrame(CallFrame *frame);
+inline ScriptThread *CurrentThread() { return g_interp.threads.current; }
+inline CallFrame *CurrentFrame() { return g_interp.threads.currentFrame; }
+inline void SetCurrentFrame(CallFrame *frame) { g_interp.threads.currentFrame = frame; }
 
 ScriptThread *NewScriptThread(int32_t id);  // -1: the next free id; null when memory runs out
 void ResetThread(ScriptThread *thread);

@@ -4,11 +4,10 @@
 #include <stdlib.h>
 
 #include "core/util/byte_cursor.h"
+#include "core/interp/interp_state.h"
 #include "core/platform/memalloc.h"
 #include "core/interp/script_thread.h"
 
-static VarTable g_eternal;
-static VarTable g_global;
 
 int VarTableCreate(VarTable *table, int32_t capacity) {
   table->count = 0;
@@ -58,11 +57,11 @@ int32_t VarTableFind(const VarTable *table, uint32_t hash) {
   return -1;
 }
 
-VarTable &EternalTable() { return g_eternal; }
+VarTable &EternalTable() { return g_interp.eternal; }
 
 VarTable &GlobalTable() {
-  if (!g_global.items) VarTableCreate(&g_global, VAR_TABLE_INITIAL);
-  return g_global;
+  if (!g_interp.global.items) VarTableCreate(&g_interp.global, VAR_TABLE_INITIAL);
+  return g_interp.global;
 }
 
 int16_t ReadSlotHint(const uint8_t *hint) { return static_cast<int16_t>(LoadU16(hint)); }
@@ -84,7 +83,7 @@ Item *LocalSlot(int32_t slot) {
 
 static VarTable *TableOfScope(int32_t scope) {
   switch (scope) {
-    case SCOPE_ETERNAL: return &g_eternal;
+    case SCOPE_ETERNAL: return &g_interp.eternal;
     case SCOPE_GLOBAL: return &GlobalTable();
     case SCOPE_THREAD: return CurrentThread() ? &CurrentThread()->vars : nullptr;
     default: return nullptr;

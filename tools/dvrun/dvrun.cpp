@@ -1,7 +1,7 @@
 // dvrun: runs the start object of the game folder it is started in and prints the
 // eternal and global variables afterwards.
 //
-//   dvrun [-g GROUP]... [--dev] [-a ANSWERS] [--ms N]
+//   dvrun [-g GROUP]... [--dev] [--trace] [-a ANSWERS] [--ms N]
 //
 // The current folder is the data folder; each -g mounts an archive group first. --dev
 // switches development mode on (script errors are shown and logged). "$init@GLOBAL" of
@@ -10,6 +10,9 @@
 // main thread has ended, or N milliseconds have passed. Boxes are written to standard
 // error as "BOX <kind>: <text>" and answered from ANSWERS (retry, cancel, ok, yes, no,
 // comma-separated), then with their default button; after 100 boxes dvrun ends with 3.
+// --trace writes every instruction to standard error before it runs, as
+//   T <thread id> <object> <code offset, 8 hex digits> <mnemonic>
+// ("op.XXXX" for a number that is no opcode).
 //
 // Output, one line per variable, eternal before global, each sorted by hash:
 //   E|G <hash, 8 hex digits> <type 0-5> <value>
@@ -31,6 +34,8 @@
 #include "core/interp/diag_mode.h"
 #include "core/interp/interp_hooks.h"
 #include "core/interp/interp_loop.h"
+#include "core/interp/interp_state.h"
+#include "core/interp/opcodes.h"
 #include "core/util/random.h"
 #include "core/interp/script_clock.h"
 #include "core/interp/script_object.h"
@@ -94,6 +99,18 @@ static void PrintTable(const char *scope, const VarTable &t) {
   for (const Item *it : items) printf("%s %08X %d %s\n", scope, it->hash, it->type, Value(*it).c_str());
 }
 
+static void TraceInstruction(const CallFrame *frame, const uint8_t *at, uint16_t op) {
+  ObjRecord *o = FindObjectByCode(at);
+  const char *name = OpcodeName(op);
+  char unknown[16];
+  if (!name) {
+    snprintf(unknown, sizeof unknown, "op.%04X", unsigned(op));
+    name = unknown;
+  }
+  fprintf(stderr, "T %d %s %08X %s\n", CurrentThread() ? CurrentThread()->id : -1, o ? o->name : "?",
+          o ? unsigned(at - o->code) : 0u, name);
+}
+
 static ScriptThread *NewMain() {
   FreeAllThreads();
   ScriptThread *t = NewScriptThread(0);
@@ -103,15 +120,16 @@ static ScriptThread *NewMain() {
 
 int main(int argc, char **argv) {
   const char *answers = nullptr;
-  int dev = 0;
+  int dev = 0, trace = 0;
   std::vector<const char *> groups;
   for (int k = 1; k < argc; ++k) {
     if (!strcmp(argv[k], "-g") && k + 1 < argc) groups.push_back(argv[++k]);
     else if (!strcmp(argv[k], "-a") && k + 1 < argc) answers = argv[++k];
     else if (!strcmp(argv[k], "--ms") && k + 1 < argc) g_limit = atol(argv[++k]);
     else if (!strcmp(argv[k], "--dev")) dev = 1;
+    else if (!strcmp(argv[k], "--trace")) trace = 1;
     else {
-      fprintf(stderr, "usage: dvrun [-g GROUP]... [--dev] [-a ANSWERS] [--ms N]\n");
+      fprintf(stderr, "usage: dvrun [-g GROUP]... [--dev] [--trace] [-a ANSWERS] [--ms N]\n");
       return 2;
     }
   }
@@ -125,6 +143,7 @@ int main(int argc, char **argv) {
   RandSeed(1);  // ids and random draws repeat from run to run
   g_enginePump = Hooks().shell.pumpMessages;
   Hooks().shell.pumpMessages = PumpAndCheckTime;
+  if (trace) Interp().trace = TraceInstruction;
   g_start = SystemTime();
   GlobalTable();
   VarTableCreate(&EternalTable(), VAR_TABLE_INITIAL);

@@ -1,4 +1,4 @@
-// dvrun as a child process: the variable listing, the frame limit, a missing function
+// dvrun as a child process: the variable listing, the trace, the frame limit, a missing function
 // and objects that do not load, each with its box and exit code.
 #include <gtest/gtest.h>
 
@@ -31,6 +31,17 @@ TEST(Dvrun, MountsGroupsGivenOnTheCommandLine) {
   ChildResult r = Dvrun("archived", "-g pack");
   EXPECT_EQ(r.code, 0u) << r.err;
   EXPECT_EQ(r.out, ReadWholeFile("vars.expected"));
+}
+
+TEST(Dvrun, TraceNamesEveryInstructionBeforeItRuns) {
+  ChildResult r = Dvrun("trace", "--trace");
+  EXPECT_EQ(r.code, 0u) << r.err;
+  EXPECT_EQ(r.err,
+            "T 0 START.DVO 00000000 push\n"
+            "T 0 START.DVO 00000006 stp.set.i\n"
+            "T 0 START.DVO 00000010 op.0999\n"
+            "T 0 START.DVO 00000012 ret\n");
+  EXPECT_NE(r.out.find(" 0 2\n"), std::string::npos) << r.out;
 }
 
 TEST(Dvrun, TheDeepestFrameIs255AndOneMoreEndsTheProgram) {

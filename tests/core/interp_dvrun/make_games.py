@@ -49,6 +49,15 @@ rows.sort(key=lambda r: (r[0] != 'E', dvasm.var_hash(r[1])))
 with open(os.path.join(work, 'vars.expected'), 'w') as f:
     f.write(''.join('%s %08X %d %s\n' % (s, dvasm.var_hash(n), t, v) for s, n, t, v in rows))
 
+# A few instructions for the trace, one of them no opcode at all.
+game('trace', '''
+.entry main
+main: push 2
+  stp.set.i @t@GLOBAL
+  op 0x0999
+  ret
+''')
+
 # The same program found only in an archive group that dvrun mounts with -g.
 os.makedirs(os.path.join(work, 'archived'), exist_ok=True)
 subprocess.check_call([sys.executable, os.path.join(source, 'tools', 'arcpack.py'), '-v', '3',

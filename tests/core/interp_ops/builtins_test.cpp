@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/interp/builtin_shape.h"
 #include "core/interp/builtin_table.h"
+#include "core/interp/debug_log.h"
 #include "core/interp/interp_hooks.h"
 #include "core/interp/interp_loop.h"
 #include "core/interp/script_clock.h"
@@ -16,6 +18,7 @@
 #include "core/interp/script_stack.h"
 #include "core/interp/script_thread.h"
 #include "tests/core/interp_support/interp_env.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -43,7 +46,9 @@ int Retry(const BuiltinCall &c) {
 constexpr BuiltinEntry kTestBuiltins[] = {
     BUILTIN("test_sum", "...", Sum),
     BUILTIN("test_retry", "ii", Retry),
+    BUILTIN("test_shape", "i[f]", Sum),
 };
+const int kTestBuiltinCount = int(sizeof kTestBuiltins / sizeof *kTestBuiltins);
 
 std::vector<std::string> g_calls;  // later steps called through the hooks
 int g_state;                       // what the queries of the hooks answer
@@ -58,7 +63,7 @@ class Builtins : public InterpTest {
  protected:
   void SetUp() override {
     InterpTest::SetUp();
-    RegisterBuiltins(kTestBuiltins, 2);
+    RegisterBuiltins(kTestBuiltins, kTestBuiltinCount);
     SetTextCommandHandler(ClockCommands);
     g_retries.clear();
     g_calls.clear();
@@ -87,7 +92,7 @@ TEST_F(Builtins, EpilogueLeavesOnlyTheResultOrNothing) {
   for (int n = 0; n < 4; ++n) {
     SCOPED_TRACE(n);
     InterpFresh();
-    RegisterBuiltins(kTestBuiltins, 2);
+    RegisterBuiltins(kTestBuiltins, kTestBuiltinCount);
     Run(("$keep" + std::to_string(n) + "@GLOBAL").c_str());
     EXPECT_EQ(IntVar("@r@GLOBAL"), sums[n]);
     EXPECT_EQ(IntVar("@m@GLOBAL"), 99);
@@ -118,6 +123,43 @@ TEST_F(Builtins, UnknownKeysAreReportedAndGiveZero) {
   char expected[64];
   snprintf(expected, sizeof expected, "組み込み関数[%08X]は定義されていません", Crc32String("$no_such_builtin@DORVAK_INTER"));
   EXPECT_EQ(LastError(), std::string("BUILTINS.DVO(0) : ") + expected);
+}
+
+TEST(BuiltinShapes, GrammarOfRequiredOptionalAndFurtherArguments) {
+  struct Case {
+    const char *shape;
+    int ok, required, optional, variadic;
+  } cases[] = {
+      {"", 1, 0, 0, 0},          {"ii", 1, 2, 0, 0},       {"[i]", 1, 0, 1, 0},
+      {"iiiiii[iii]", 1, 6, 3, 0}, {"...", 1, 0, 0, 1},    {"s[ii]...", 1, 1, 2, 1},
+      {"hvaf", 1, 4, 0, 0},      {"[]", 0},                {"i[i", 0},
+      {"[i]i", 0},               {"i..", 0},               {"....", 0},
+      {"x", 0},                  {"i j", 0},               {"[i][i]", 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.shape);
+    BuiltinShape s = {-1, -1, -1};
+    ASSERT_EQ(ParseBuiltinShape(c.shape, &s), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(s.required, c.required);
+    EXPECT_EQ(s.optional, c.optional);
+    EXPECT_EQ(s.variadic, c.variadic);
+  }
+  EXPECT_EQ(ParseBuiltinShape(nullptr, nullptr), 0);
+}
+
+TEST_F(Builtins, ArgumentsThatMissTheShapeGoToTheDebugLogOnly) {
+  remove(DebugLogPath());
+  Run("$shapes@GLOBAL");
+  EXPECT_EQ(ErrorsSeen(), 0);  // notices, not script errors: no box, nothing counted
+  std::string log = ReadWholeFile(DebugLogPath());
+  EXPECT_NE(log.find("BUILTINS.DVO(0) : test_shape : 1番目の引数のタイプ[2]が引数の形[i[f]]に合いません"),
+            std::string::npos) << log;
+  EXPECT_NE(log.find("test_shape : 引数の数[3]が引数の形[i[f]]に合いません"), std::string::npos) << log;
+  EXPECT_EQ(log.find("1番目の引数のタイプ[1]"), std::string::npos) << log;  // 2 then 1.5 fit
+  size_t lines = 0;
+  for (char ch : log) lines += ch == '\n';
+  EXPECT_EQ(lines, 2u) << log;
 }
 
 TEST_F(Builtins, WaitZeroAndNEndOnTheClock) {
@@ -253,7 +295,7 @@ TEST_F(Builtins, ResetExecNamesTheNextRunAndEndsThisOne) {
   EXPECT_EQ(Hits("looper_hook"), 1);
 
   InterpFresh();
-  RegisterBuiltins(kTestBuiltins, 2);
+  RegisterBuiltins(kTestBuiltins, kTestBuiltinCount);
   Hooks().program.loadObject = [](const char *name) { g_calls.push_back(std::string("load ") + name); };
   Run("$reset@GLOBAL");
   EXPECT_EQ(g_calls.back(), "load next");

@@ -381,6 +381,17 @@ unknown: push 99
   stp.set.s @r@GLOBAL
   stp.set.s @m@GLOBAL
   ret
+.func $shapes@GLOBAL shapes
+shapes: pushs "x"
+  builtind test_shape 1
+  push 3
+  push 2
+  push 1
+  builtind test_shape 3
+  pushf 1.5
+  push 2
+  builtind test_shape 2
+  ret
 .func $wait0@GLOBAL wait0
 wait0: textcmd "mark"
   push 0
@@ -585,3 +596,7 @@ with open(os.path.join(work, 'BUILTINS.DVO'), 'wb') as f:
     f.write(dvasm.assemble(hits(src)))
 with open(os.path.join(work, 'NEXT.DVO'), 'wb') as f:
     f.write(dvasm.assemble('.entry main\nmain: ret\n'))
+
+# The assembler's view of the opcode list, which the interpreter's own names must equal.
+with open(os.path.join(work, 'opcodes.txt'), 'w') as f:
+    f.writelines('%04X %s %s\n' % (v, name, layout) for name, (v, layout) in sorted(dvasm.OPCODES.items(), key=lambda r: r[1][0]))

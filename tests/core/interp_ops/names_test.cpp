@@ -1,13 +1,18 @@
 // Every built-in name scripts can call: the keys computed from the names at compile
 // time are distinct and equal the run-time CRC-32 of the decorated names; the keys of
-// the inline built-ins are found in the dispatcher's table.
+// the inline built-ins are found in the dispatcher's table. The opcode names the
+// interpreter generates equal the assembler's reading of the same list.
 #include <gtest/gtest.h>
+
+#include <stdio.h>
 
 #include <set>
 #include <string>
 
 #include "core/interp/builtin_table.h"
+#include "core/interp/opcodes.h"
 #include "core/util/crc.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -126,6 +131,21 @@ TEST(BuiltinNames, InlineBuiltinsAreRegistered) {
     ASSERT_NE(e, nullptr) << name;
     EXPECT_STREQ(e->name, name);
   }
+}
+
+TEST(OpcodeNames, TheInterpreterAndTheAssemblerReadOneList) {
+  static const char *const kLayouts[] = {"NONE", "I32", "F32", "I16", "REL", "STR", "VAR", "ELEM", "CALL", "BUILTIN", "TYPES", "JTABLE"};
+  std::string mine;
+  for (unsigned op = 0; op < 0x10000; ++op) {
+    const char *name = OpcodeName(uint16_t(op));
+    if (!name) continue;
+    char line[64];
+    snprintf(line, sizeof line, "%04X %s %s\n", op, name, kLayouts[OpcodeOperands(uint16_t(op))]);
+    mine += line;
+  }
+  EXPECT_EQ(mine, ReadWholeFile("opcodes.txt"));
+  EXPECT_STREQ(OpcodeName(OP_st_add_i), "st.add.i");
+  EXPECT_EQ(OpcodeName(0x102), nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/interp/diag_mode.h"
 #include "core/interp/interp_hooks.h"
 #include "core/interp/interp_loop.h"
+#include "core/interp/interp_state.h"
 #include "core/interp/script_clock.h"
 #include "core/interp/script_error.h"
 #include "core/interp/script_object.h"
@@ -70,26 +71,16 @@ static void TextCommand(const char *text, int size) {
 std::vector<Mark> &Marks() { return g_marks; }
 void SetTextCommandHandler(void (*handler)(const char *command)) { g_textHandler = handler; }
 
-void InterpTearDown() {
-  FreeAllThreads();
-  FreeThreadSnapshot();
-  VarTableFree(&GlobalTable());
-  VarTableFree(&EternalTable());
-  FreeAllObjects();
-}
+void InterpTearDown() { ResetInterpreter(); }
 
 void InterpFresh() {
-  InterpTearDown();
+  ResetInterpreter();
   Hooks() = InterpHooks();
   Hooks().input.snapshotInput = CountPass;
   Hooks().text.textCommand = TextCommand;
   g_marks.clear();
   g_textHandler = nullptr;
   g_passes = 0;
-  Loop() = LoopState();
-  ResetClock();
-  Clock().frameTime = 0;
-  ResetThreadIds();
   ForceDiagMode(0);
   g_now = 1000;
   SetSystemClock(Now, Sleep);
