@@ -13,12 +13,16 @@ int ParseBuiltinShape(const char *shape, BuiltinShape *out) {
   BuiltinShape s = {0, 0, 0};
   const char *p = shape;
   while (IsShapeLetter(*p)) ++s.required, ++p;
-  if (*p == '[') {
+  int depth = 0;  // "[i[i]]": each further optional argument only after the one before
+  while (*p == '[') {
     ++p;
+    ++depth;
+    const char *first = p;
     while (IsShapeLetter(*p)) ++s.optional, ++p;
-    if (*p != ']' || s.optional == 0) return 0;
-    ++p;
+    if (p == first) return 0;
   }
+  for (; depth > 0 && *p == ']'; ++p) --depth;
+  if (depth) return 0;
   if (strncmp(p, "...", 3) == 0) {
     s.variadic = 1;
     p += 3;

@@ -2,8 +2,9 @@
 // registered, and in development mode each call's arguments are compared with it.
 //
 // A shape is the letters of the required arguments, then optionally the letters of the
-// optional ones in brackets, then optionally "..." for any number of further values:
-// "ii", "[i]", "s[ii]", "i...". Letters: i int, f float (an int is taken too),
+// optional ones in brackets (nested when each needs the one before), then optionally
+// "..." for any number of further values: "ii", "[i]", "s[ii]", "i[i[i]]", "i...".
+// Letters: i int, f float (an int is taken too),
 // s string, a array, h function hash (an int), v any value.
 #pragma once
 

@@ -10,7 +10,8 @@
 // themselves and leave a result only when the call keeps it.
 //
 // Argument shapes: one letter per argument, i int, f float, s string, a array, v any
-// value, h function hash; optional arguments in brackets, "..." for any number more.
+// value, h function hash; optional arguments in brackets, "..." for any number more
+// (core/interp/builtin_shape.h has the grammar, checked when a table is registered).
 #pragma once
 #include <stdint.h>
 
