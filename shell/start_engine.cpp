@@ -7,6 +7,7 @@
 #include "core/interp/interp_hooks.h"
 #include "core/platform/main_window.h"
 #include "core/platform/program_variant.h"
+#include "graphics/page_builtins.h"
 #include "graphics/page_fill_builtins.h"
 #include "shell/program_parts.h"
 
@@ -24,6 +25,7 @@ static const ProgramPart kEngineParts[] = {
     {"data files", RegisterDataFileBuiltins, nullptr},
     {"window", nullptr, InstallWindowHooks},
     {"page fill and copy", RegisterPageFillBuiltins, nullptr},
+    {"pages, pictures and transforming copies", RegisterPageBuiltins, nullptr},
 };
 
 void StartEngine() {
