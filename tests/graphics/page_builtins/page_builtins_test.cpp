@@ -76,7 +76,7 @@ TEST_F(PageBuiltins, PagesFromEachPictureFormat) {
   EXPECT_NEAR((c >> 16) & 255, 50, 3);
   PageRecord *i8 = P(Call("page_create_file", {"i8"}));
   ASSERT_TRUE(i8 && i8->paletted);
-  EXPECT_EQ(Call("grp_point_get", {i8, 2, 1}), 255 - 7 | (14 << 8) | (7 << 16));  // palette entry 7
+  EXPECT_EQ(Call("grp_point_get", {i8, 2, 1}), (255 - 7) | (14 << 8) | (7 << 16));  // palette entry 7
 
   // Missing pictures: the message with the bare name and a 1 x 1 stand-in, 8-bit for a
   // companion name.

@@ -45,7 +45,9 @@ TEST_F(Transform, OutlineCopyTableAndMessages) {
     for (int x = 0; x < 9; ++x) {
       const bool in = x >= 2 && x < 8 && y >= 3 && y < 7;
       EXPECT_EQ(0, memcmp(Px(dst, x, y), in ? Px(src, x - 2, y - 3) : Px(old, dst, x, y), 3)) << x << "," << y;
-      if (in) EXPECT_EQ(*Px(da, x, y), *Px(sa, x - 2, y - 3));
+      if (in) {
+        EXPECT_EQ(*Px(da, x, y), *Px(sa, x - 2, y - 3));
+      }
     }
   EXPECT_REFUSALS("fuchidori_copy", {{9, dst, code, 0, 0, Zeros(256)}, "転送元ページが存在しません"},
                   {{src, 9, code, 0, 0, Zeros(256)}, "転送先ページが存在しません"},

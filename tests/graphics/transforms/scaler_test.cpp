@@ -110,7 +110,9 @@ TEST_F(Scaler, DocumentedColumnsAndRows) {
   HQGrpModifyCopy(narrow, &s, wide, &d, 2.0, 2.0);
   for (int x = 0; x < 20; ++x) {
     const bool changed = memcmp(Px(wide, x, 3), Px(old, wide, x, 3), 3) != 0;
-    if (x == 0 || x == 19) EXPECT_FALSE(changed) << x;
+    if (x == 0 || x == 19) {
+      EXPECT_FALSE(changed) << x;
+    }
   }
   EXPECT_EQ(Snapshot(wide), RefScale(narrow, s, wide, d, 2.0, 2.0));
   ScalerJob job;

@@ -100,7 +100,9 @@ TEST_F(Transforms, UnrotatedCopiesCentreAndIgnoreWholeTurns) {
       for (int x = 0; x < 9; ++x) {
         const bool in = x >= 3 && x < 7 && y >= 3 && y < 7;
         EXPECT_EQ(0, memcmp(Px(dst, x, y), in ? Px(src, x - 3, y - 3) : Px(old, dst, x, y), 3)) << x << "," << y;
-        if (in) EXPECT_EQ(*Px(da, x, y), *Px(src->alphaPage, x - 3, y - 3));
+        if (in) {
+          EXPECT_EQ(*Px(da, x, y), *Px(src->alphaPage, x - 3, y - 3));
+        }
       }
     if (first.empty()) first = Snapshot(dst);
     else EXPECT_EQ(Snapshot(dst), first) << angle;
@@ -112,7 +114,9 @@ TEST_F(Transforms, UnrotatedCopiesCentreAndIgnoreWholeTurns) {
   PageModifyCopy(plain, &s, dst, &d, 0, 2.0, 2.0);
   for (int y = 0; y < 9; ++y)
     for (int x = 0; x < 9; ++x)
-      if (InRect(d, x, y)) EXPECT_EQ(*Px(da, x, y), 0) << x << "," << y;
+      if (InRect(d, x, y)) {
+        EXPECT_EQ(*Px(da, x, y), 0) << x << "," << y;
+      }
   // Zooms within 0.002 of 0, and 24-bit onto 8-bit, draw nothing.
   PageRecord *dst8 = pages.Make(9, 9, 1, 5);
   const std::vector<uint8_t> before = Snapshot(dst), before8 = Snapshot(dst8);
@@ -265,7 +269,9 @@ TEST_F(Transforms, OutlineModesWithAndWithoutAlpha) {
       }
     ASSERT_EQ(0, PageOutlineCopyAlpha(src, dst, code, &s, &d, table));
     EXPECT_EQ(Snapshot(dst), want) << (alpha ? "with" : "without") << " alpha pages";
-    if (alpha) EXPECT_EQ(Snapshot(dst->alphaPage), wantAlpha);
+    if (alpha) {
+      EXPECT_EQ(Snapshot(dst->alphaPage), wantAlpha);
+    }
     EXPECT_EQ(-1, PageOutlineCopy(code, dst, code, &s, &d, table));  // 8-bit source refused
   }
 }
