@@ -11,3 +11,4 @@ void *PageAllocZeroed(size_t size);  // null when memory is short (the allocatio
 int PageAllocSurface(PageRecord *page);
 void PageFreeSurface(PageRecord *page);
 void PageReportCreateFailure(int32_t width, int32_t height, int32_t paletted);
+void PageFlushDrawing();  // GDI's queued drawing is done before pixels are read (GdiFlush)

@@ -61,3 +61,5 @@ void PageReportCreateFailure(int32_t width, int32_t height, int32_t paletted) {
   WarningBox("ページ(%d×%d %dビット)を作成できませんでした。1×1のページで代用します",
              static_cast<int>(width), static_cast<int>(height), paletted ? 8 : 24);
 }
+
+void PageFlushDrawing() { GdiFlush(); }

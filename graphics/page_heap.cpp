@@ -41,4 +41,5 @@ void PageReportCreateFailure(int32_t width, int32_t height, int32_t paletted) {
   fprintf(stderr, "page %dx%d (%d-bit) cannot be made; a 1x1 page stands in\n", static_cast<int>(width),
           static_cast<int>(height), paletted ? 8 : 24);
 }
+void PageFlushDrawing() {}
 #endif

@@ -9,6 +9,7 @@
 #include "core/platform/program_variant.h"
 #include "graphics/page_builtins.h"
 #include "graphics/page_fill_builtins.h"
+#include "graphics/sprite_builtins.h"
 #include "shell/program_parts.h"
 
 static void UseEngineVariant() { SetProgramKind(PROGRAM_ENGINE); }
@@ -26,6 +27,7 @@ static const ProgramPart kEngineParts[] = {
     {"window", nullptr, InstallWindowHooks},
     {"page fill and copy", RegisterPageFillBuiltins, nullptr},
     {"pages, pictures and transforming copies", RegisterPageBuiltins, nullptr},
+    {"sprites", RegisterSpriteBuiltins, InstallSpriteHooks},
 };
 
 void StartEngine() {
