@@ -25,9 +25,3 @@ void SpriteFrameOrigin(const SpriteRecord *sprite, int32_t frame, int32_t *clipX
 // The sprite's area on its destination invalidated: transformed, the transform buffer
 // (or without one the image centred on the position), else the source clip rectangle.
 void InvalidateSpriteArea(SpriteRecord *sprite);
-
-// The rotating and scaling copy used for the render; until one is installed nothing is
-// drawn into the buffer beyond its fill.
-typedef int32_t (*TransformCopyFn)(const PageRecord *src, const Rect *srect, PageRecord *dst, const Rect *drect,
-                                   double angle, double zoomX, double zoomY);
-void SetSpriteTransformCopy(TransformCopyFn fn);

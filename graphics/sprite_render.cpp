@@ -12,10 +12,7 @@
 #include "graphics/invalidate.h"
 #include "graphics/sprite.h"
 #include "graphics/sprite_animate.h"
-
-static TransformCopyFn g_transformCopy;
-
-void SetSpriteTransformCopy(TransformCopyFn fn) { g_transformCopy = fn; }
+#include "graphics/transform_copy.h"
 
 // The buffer page for a render of w x h: the old one when it fits, else a new one.
 static PageRecord *BufferFor(SpriteRecord *s, int32_t w, int32_t h) {
@@ -85,13 +82,12 @@ void RenderSpriteTransform(SpriteRecord *s) {
   FillPageRect(buffer, &all, colour);
   buffer->blendMode = s->source->blendMode;
 
-  if (g_transformCopy) {
-    const PageRecord *image = s->crossfadePage ? s->crossfadePage : s->source;
-    Rect sr = s->crossfadePage ? Rect{0, 0, s->clipW, s->clipH} : Rect{s->clipX, s->clipY, s->clipW, s->clipH};
-    const int64_t kFar = 0x40000000;
-    Rect dr = {int32_t(rx0 < -kFar ? -kFar : rx0), int32_t(ry0 < -kFar ? -kFar : ry0),
-               int32_t(side > kFar ? kFar : side), int32_t(side > kFar ? kFar : side)};
-    g_transformCopy(image, &sr, buffer, &dr, s->angle, s->xScale.value, s->yScale.value);
-  }
+  // The current image (the cross-fade page when there is one) about the square's centre.
+  const PageRecord *image = s->crossfadePage ? s->crossfadePage : s->source;
+  Rect sr = s->crossfadePage ? Rect{0, 0, s->clipW, s->clipH} : Rect{s->clipX, s->clipY, s->clipW, s->clipH};
+  const int64_t kFar = 0x40000000;
+  Rect dr = {int32_t(rx0 < -kFar ? -kFar : rx0), int32_t(ry0 < -kFar ? -kFar : ry0), int32_t(side > kFar ? kFar : side),
+             int32_t(side > kFar ? kFar : side)};
+  PageModifyCopy(image, &sr, buffer, &dr, s->angle, s->xScale.value, s->yScale.value);
   InvalidatePageRect(buffer, 0, 0, s->bufferW, s->bufferH);
 }
