@@ -84,14 +84,25 @@ void ScalerPartRows(int32_t H, int32_t parts, int32_t i, int32_t *first, int32_t
   *end = i == parts - 1 ? H : (i + 1) * n;
 }
 
-template <int bpp>
-static void ScaleRowLinear(uint8_t *out, const uint8_t *row, size_t count, int64_t start, int64_t step) {
-  int64_t p = start;
+template <int bpp, class Pos>
+static void ScaleRowLinearAt(uint8_t *out, const uint8_t *row, size_t count, Pos p, Pos step) {
   for (size_t i = 0; i < count; ++i, p += step, out += bpp) {
-    const uint8_t *a = row + (p >> 14) * bpp;
+    const uint8_t *a = row + static_cast<ptrdiff_t>(p >> 14) * bpp;
     const int32_t f = static_cast<int32_t>(p & 16383), g = 16384 - f;
     for (int c = 0; c < bpp; ++c) out[c] = static_cast<uint8_t>((a[c] * g + a[c + bpp] * f) >> 14);
   }
+}
+
+// Positions of rows narrower than 131072 pixels fit 32 bits, which the 32-bit target
+// steps much faster than 64-bit ones.
+template <int bpp>
+static void ScaleRowLinear(uint8_t *out, const uint8_t *row, size_t count, int64_t start, int64_t step) {
+  if (count == 0) return;
+  const int64_t last = start + int64_t(count - 1) * step;
+  if (start >= 0 && step >= 0 && last < INT32_MAX - step)
+    ScaleRowLinearAt<bpp, int32_t>(out, row, count, static_cast<int32_t>(start), static_cast<int32_t>(step));
+  else
+    ScaleRowLinearAt<bpp, int64_t>(out, row, count, start, step);
 }
 
 void ScaleRow24Linear(uint8_t *out, const uint8_t *row, size_t count, int64_t start, int64_t step) {
