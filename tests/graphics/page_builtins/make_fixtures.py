@@ -83,3 +83,8 @@ put("small.bmp", pf.bmp_bytes(4, 4, 24, bgr_rows(4, 4, colour)))
 put("small_.bmp", pf.bmp_bytes(2, 2, 8, [bytes([255, 255])] * 2, palette=[(i, i, i) for i in range(256)]))
 put("deep.bmp", pf.bmp_bytes(4, 4, 24, bgr_rows(4, 4, colour)))
 put("deep_.bmp", pf.bmp_bytes(4, 4, 24, bgr_rows(4, 4, lambda x, y: (255, 255, 255))))
+# A PNG whose header announces 6 x 4 but whose pixel data does not decode: the load
+# gives the 1 x 1 stand-in, which is what pic_unpack must clip against.
+good = pf.png_bytes(6, 4, 2, [bytes(18)] * 4)
+at = good.index(b"IDAT") + 4
+put("broken.png", good[:at] + bytes(len(good) - at - 16) + good[-16:])

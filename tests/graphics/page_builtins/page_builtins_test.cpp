@@ -260,6 +260,15 @@ TEST_F(PageBuiltins, PicUnpack) {
   EXPECT_EQ(Call("pic_unpack", {s, "deep", 0, 0}), 0);
   EXPECT_EQ(Call("grp_point_get", {s, 3, 3}), Colour(3, 3));
 
+  // The header announces 6 x 4, the load gives the 1 x 1 stand-in: only that is drawn.
+  EXPECT_EQ(Call("pic_len_x", {"broken"}), 6);
+  PageRecord *b = P(Call("page_create", {6, 4}));
+  memset(b->bits, 0x55, size_t(b->stride) * 4);
+  EXPECT_EQ(Call("pic_unpack", {b, "broken", 0, 0}), 0);
+  EXPECT_EQ(Call("grp_point_get", {b, 0, 0}), 0);
+  EXPECT_EQ(Call("grp_point_get", {b, 1, 0}), 0x555555);
+  EXPECT_EQ(Call("grp_point_get", {b, 0, 1}), 0x555555);
+
   struct Case {
     std::vector<Arg> args;
     const char *message;
