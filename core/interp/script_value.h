@@ -40,7 +40,7 @@ struct StringObject {
   int32_t refCount;
   int32_t marker;  // used only while a save file or snapshot is written
   int32_t size;    // bytes of text including the terminating zero (1 for "")
-  char text[4];    // size bytes
+  char text[1];    // size bytes (the block is allocated for all of them, like elem below)
 };
 
 struct ArrayObject {
