@@ -1,0 +1,22 @@
+// Host calls of the fuzz harness that runs objects; they take the place of the native
+// host file at link time.
+#include "tests/fuzz/fuzz_host.h"
+
+#include "core/platform/interp_host.h"
+
+enum { RETRIES_PER_INPUT = 16 };
+
+static uint32_t g_now = 1000;
+static int g_boxes;
+
+void FuzzHostBegin() { g_boxes = 0; }
+
+uint32_t HostSystemTime() { return g_now; }
+void HostSleep(int ms) { g_now += uint32_t(ms > 0 ? ms : 1); }
+int HostRetryBox(const char *) {
+  if (++g_boxes > RETRIES_PER_INPUT) throw FuzzProgramEnd{-1};  // Cancel
+  return 1;
+}
+void HostFatalBox(const char *) { throw FuzzProgramEnd{-1}; }
+int HostYesNoBox(const char *) { return 1; }
+void HostEndProcess(int code) { throw FuzzProgramEnd{code}; }

@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""Makes the seed corpus of the fuzz harnesses: OUT/<harness>/<seed> for every harness,
+from the project's own tools (archive packer, object assembler, picture writer, the
+interpreter tests' object scripts) and from sox, oggenc and ImageMagick where they are
+installed. Seeds are small, so that the fuzzer's mutations stay fast.
+
+usage: make_seeds.py OUT SOURCE_ROOT [HARNESS...]
+"""
+import os
+import random
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+out_root, source = sys.argv[1], sys.argv[2]
+wanted = set(sys.argv[3:])
+sys.path.insert(0, os.path.join(source, 'tools'))
+import arcpack  # noqa: E402
+import dvasm  # noqa: E402
+import picture_files as pf  # noqa: E402
+
+rng = random.Random(20261219)
+scratch = tempfile.mkdtemp(prefix='dorvak-seeds-')
+
+
+def have(tool):
+    return shutil.which(tool) is not None
+
+
+def run(*args):
+    subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=scratch)
+
+
+def put(harness, name, data):
+    if wanted and harness not in wanted:
+        return
+    folder = os.path.join(out_root, harness)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), 'wb') as f:
+        f.write(data)
+
+
+def read(path):
+    with open(path, 'rb') as f:
+        return f.read()
+
+
+def noise(n):
+    return bytes(rng.randrange(256) for _ in range(n))
+
+
+# Archives: every version, one and several members, and the damaged forms the packer
+# writes on request.
+members = [(b'bg01.png', noise(40)), (b'start.dvo', noise(7)), (b'voice\x82\xa0.ogg', b''), (b'a.txt', b'text\n')]
+for v in (1, 2, 3):
+    put('archive', 'v%d_one.arc' % v, arcpack.build(v, members[:1]))
+    put('archive', 'v%d_four.arc' % v, arcpack.build(v, members))
+    for damage in arcpack.BREAKS:
+        try:
+            put('archive', 'v%d_%s.arc' % (v, damage), arcpack.build(v, members[:2], damage))
+        except (SystemExit, ValueError, IndexError):
+            pass  # a damage that does not apply to this version
+
+# Configuration text: the key forms the reader tells apart.
+put('config', 'keys.env', '''// a comment
+TITLEBAR My|Game
+CLIENT_WIDTH 800
+CLIENT_HEIGHT\t600
+ CLIENT_WIDTH 1
+/CLIENT_WIDTH 2
+client_width 3
+CLIENT_WIDTH 4
+REG_GLOBAL ＤＯＲＶＡＫ
+GYOUTOUKINSOKU ー、。，．」』）？！
+[EOF]
+AFTER 1
+'''.encode('cp932'))
+put('config', 'long.env', b'KEY' + b' ' * 120 + b'far\n' + b'A' * 600 + b' value\n' + b'\r\n'.join(b'K%d %d' % (k, k) for k in range(40)))
+
+# Objects: the interpreter tests' programs, and a few made here for the loops, calls,
+# waits and errors a run meets.
+for script in ('tests/core/interp_run/make_objects.py', 'tests/core/interp_ops/make_ops.py'):
+    folder = tempfile.mkdtemp(dir=scratch)
+    subprocess.run([sys.executable, os.path.join(source, script), folder, source], check=True,
+                   stdout=subprocess.DEVNULL, cwd=folder)
+    for name in sorted(os.listdir(folder)):
+        if name.upper().endswith('.DVO'):
+            put('object', os.path.basename(os.path.dirname(script)) + '_' + name, read(os.path.join(folder, name)))
+
+programs = {
+    'endless': '''.entry main
+main: line 1
+loop: load @n@GLOBAL post++
+  pop
+  jmp loop
+''',
+    'calls': '''.entry main
+.func $f@GLOBAL f
+main: push 2
+  push 1
+  call $f@GLOBAL 2
+  pop
+  calld $missing@GLOBAL 0
+  ret
+f: args int int
+  locals int str float#
+  load L-2:int
+  load L-3:int
+  add.i
+  ret
+''',
+    'waits': '''.entry main
+main: push 5
+  builtind wait 1
+  pushs "こんにちは"
+  pushs "abc"
+  add.s
+  pop
+  push 3
+  jtable a b c
+a: hook.all b
+b: skip.set c
+c: rethook a
+  textcmd "y"
+  ret
+''',
+    'arrays': '''.entry main
+main: push 9
+  loadel @arr#@GLOBAL idx=1
+  pop
+  push -1
+  push 2
+  stpe.set.i @arr#@GLOBAL idx=1
+  load @s$@GLOBAL
+  switch d
+d: pushs "ABC"
+  case.eq e
+e: pop
+  op 0x7777
+  ret
+''',
+}
+for name, text in programs.items():
+    put('object', name + '.dvo', dvasm.assemble(text))
+
+
+# Engine pictures: small ones of both formats, the differential and scrambled forms.
+def picture(w, h, colours):
+    pal = [bytes(rng.randrange(256) for _ in range(3)) for _ in range(colours)]
+    return b''.join(pal[0] if (x // 3 + y // 2) % 3 == 0 else pal[rng.randrange(colours)]
+                    for y in range(h) for x in range(w))
+
+
+for w, h in ((1, 1), (3, 2), (7, 5), (16, 4), (33, 3)):
+    bgr = picture(w, h, 3)
+    put('rct', 'p%dx%d.rct' % (w, h), pf.rct_bytes(w, h, bgr))
+    put('rct', 'd%dx%d.rct' % (w, h), pf.rct_bytes(w, h, bgr, base='base.rct'))
+    indices = bytes(rng.randrange(4) if x % 5 else 1 for x in range(w * h))
+    put('rct', 'p%dx%d.rc8' % (w, h), pf.rc8_bytes(w, h, indices, noise(768)))
+scrambled = bytearray(pf.rct_bytes(4, 4, picture(4, 4, 2)))
+scrambled[5] = ord('S')  # "六丁TC00" becomes "六丁TS00"
+put('rct', 'scrambled.rct', bytes(scrambled))
+put('rct', 'long_runs.rct', pf.rct_bytes(300, 2, picture(1, 1, 1) * 300 + noise(900)))
+
+
+# BMP and PNG of every kind the readers take.
+def rows(w, h, channels):
+    return [noise(w * channels) for _ in range(h)]
+
+
+for w, h in ((1, 1), (5, 3), (4, 2)):
+    pal = [tuple(rng.randrange(256) for _ in range(3)) for _ in range(16)]
+    put('bmp', 'b8_%dx%d.bmp' % (w, h), pf.bmp_bytes(w, h, 8, [bytes(rng.randrange(16) for _ in range(w)) for _ in range(h)], palette=pal))
+    put('bmp', 'b24_%dx%d.bmp' % (w, h), pf.bmp_bytes(w, h, 24, rows(w, h, 3)))
+    put('bmp', 'b24td_%dx%d.bmp' % (w, h), pf.bmp_bytes(w, h, 24, rows(w, h, 3), top_down=True))
+    put('bmp', 'b24core_%dx%d.bmp' % (w, h), pf.bmp_bytes(w, h, 24, rows(w, h, 3), core=True))
+    put('bmp', 'b32_%dx%d.bmp' % (w, h), pf.bmp_bytes(w, h, 32, rows(w, h, 4)))
+    put('png', 'grey_%dx%d.png' % (w, h), pf.png_bytes(w, h, 0, rows(w, h, 1), trns=7))
+    put('png', 'rgb_%dx%d.png' % (w, h), pf.png_bytes(w, h, 2, rows(w, h, 3)))
+    put('png', 'pal_%dx%d.png' % (w, h), pf.png_bytes(w, h, 3, [bytes(rng.randrange(16) for _ in range(w)) for _ in range(h)],
+                                                     palette=bytes(c for e in pal for c in e), trns=bytes(range(0, 255, 60))))
+    put('png', 'ga_%dx%d.png' % (w, h), pf.png_bytes(w, h, 4, rows(w, h, 2)))
+    put('png', 'rgba_%dx%d.png' % (w, h), pf.png_bytes(w, h, 6, rows(w, h, 4), interlace=True))
+put('png', 'deep.png', pf.png_bytes(2, 2, 2, rows(2, 2, 6), depth=16))
+if have('convert'):
+    for name, args in (('q.jpg', ['-quality', '50']), ('grey.jpg', ['-colorspace', 'Gray']),
+                       ('progressive.jpg', ['-interlace', 'JPEG']), ('sub.jpg', ['-sampling-factor', '2x2'])):
+        run('convert', '-size', '9x7', 'plasma:', *args, name)
+        put('jpeg', name, read(os.path.join(scratch, name)))
+    run('convert', '-size', '6x5', 'plasma:', '-alpha', 'set', 'im.png')
+    put('png', 'im_rgba.png', read(os.path.join(scratch, 'im.png')))
+    run('convert', '-size', '6x5', 'plasma:', 'BMP3:im.bmp')
+    put('bmp', 'im.bmp', read(os.path.join(scratch, 'im.bmp')))
+put('jpeg', 'header_only.jpg', b'\xff\xd8\xff\xdb\x00\x43\x00' + bytes(64) + b'\xff\xd9')
+
+
+# Sounds: PCM and ADPCM WAV from the writer below and from sox, Ogg Vorbis from oggenc.
+def chunk(tag, body):
+    return tag + struct.pack('<I', len(body)) + body
+
+
+def wav(fmt, data, extra=b''):
+    body = b'WAVE' + extra + chunk(b'fmt ', fmt) + chunk(b'data', data)
+    return b'RIFF' + struct.pack('<I', len(body)) + body
+
+
+def pcm_fmt(channels, rate, bits):
+    align = channels * bits // 8
+    return struct.pack('<HHIIHH', 1, channels, rate, rate * align, align, bits)
+
+
+wavs = {
+    'pcm16s.wav': wav(pcm_fmt(2, 22050, 16), noise(400)),
+    'pcm8m.wav': wav(pcm_fmt(1, 11025, 8), noise(101)),
+    'odd_chunk.wav': wav(pcm_fmt(1, 8000, 16), noise(64), extra=chunk(b'LIST', b'abc')),
+    'two_fmt.wav': wav(pcm_fmt(1, 8000, 16), noise(32), extra=chunk(b'fmt ', pcm_fmt(2, 44100, 16))),
+}
+if have('sox'):
+    for name, args in (('adpcm_m.wav', ['-r', '8000', '-c', '1']), ('adpcm_s.wav', ['-r', '11025', '-c', '2'])):
+        run('sox', '-R', '-n', *args, '-b', '16', 'src.wav', 'synth', '0.05', 'sine', '440')
+        run('sox', 'src.wav', '-e', 'ms-adpcm', name)
+        wavs[name] = read(os.path.join(scratch, name))
+for name, data in wavs.items():
+    put('wav', name, data)
+    put('stream', 'ops_' + name, bytes([3, 0, 1, 3, 4, 9, 2, 2, 0, 200]) + data)
+    if b'\x02\x00' == data[20:22]:
+        fmt_size = struct.unpack('<I', data[16:20])[0]
+        put('adpcm', name, bytes([fmt_size - 18]) + data[20:20 + fmt_size] + data[28 + fmt_size:])
+if have('oggenc') and have('sox'):
+    for name, args in (('m.ogg', ['-r', '8000', '-c', '1']), ('s.ogg', ['-r', '22050', '-c', '2'])):
+        run('sox', '-R', '-n', *args, '-b', '16', 'src.wav', 'synth', '0.1', 'sine', '330')
+        run('oggenc', '-Q', '-q', '0', '-o', name, 'src.wav')
+        data = read(os.path.join(scratch, name))
+        put('ogg', name, data)
+        put('stream', 'ops_' + name, bytes([4, 0, 5, 2, 1, 1, 3, 3, 0, 100, 7, 0, 6]) + data)
+
+# Mahjong state: the lookups take a form byte, a value and, for arrays, a shape and
+# elements (int16 each, 0x7FFF escapes to 32 bits); a hand of real tiles in every array.
+hand = [10, 11, 12, 20, 21, 22, 30, 31, 32, 40, 41, 42, 50, 51]
+
+
+def int_var(v):
+    return bytes([0]) + struct.pack('<h', v)
+
+
+def array_var(values, d1=1, d2=14):
+    out = bytes([3]) + struct.pack('<h', 0) + bytes([(d1 - 1) << 1, d2 - 1])
+    vals = (values * (d1 * d2))[:d1 * d2]
+    return out + b''.join(struct.pack('<h', x) for x in vals)
+
+
+put('mahjong', 'hands.bin', (int_var(100) + array_var(hand) + array_var([0] * 14) + array_var([0] * 14)
+                             + array_var([-1], d2=40)) * 3 + b''.join(array_var(hand, 3, 14) for _ in range(12)))
+put('mahjong', 'missing.bin', bytes([7]) * 20 + int_var(0x7FFF) + struct.pack('<i', -2 ** 31))
+
+shutil.rmtree(scratch)
