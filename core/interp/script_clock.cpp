@@ -1,6 +1,8 @@
 // Script clock with offset, speed factor and the fast-pass rule.
 #include "core/interp/script_clock.h"
 
+#include <math.h>
+
 #include "core/interp/interp_state.h"
 #include "core/platform/interp_host.h"
 
@@ -22,13 +24,22 @@ void ClockSleep(int ms) {
   else if (!g_now) HostSleep(ms);
 }
 
+// The elapsed time scaled by the factor and truncated toward zero, modulo 2^32 like
+// every clock value. The factor comes from a script and may be huge or not a number,
+// so the product is reduced before it becomes an integer (the remainder keeps the
+// fraction, so the truncation is the same); a product that is no number counts as 0.
+static uint32_t ScaledElapsed(uint32_t elapsed, double factor) {
+  double scaled = fmod(double(elapsed) * factor, 4294967296.0);
+  if (scaled != scaled) return 0;
+  return uint32_t(int64_t(scaled));
+}
+
 int32_t GameTime() {
   uint32_t now = SystemTime();
   if (g_clock.speedBase) {
-    // Elapsed time since the speed change, scaled; unsigned difference across wrap.
-    double scaled = double(now - g_clock.speedBase) * g_clock.speedFactor;
-    int64_t elapsed = int64_t(scaled);  // truncation toward zero
-    return int32_t(g_clock.speedBase + uint32_t(uint64_t(elapsed)) + uint32_t(g_clock.offset));
+    // Elapsed time since the speed change (unsigned difference across wrap), scaled.
+    uint32_t elapsed = ScaledElapsed(now - g_clock.speedBase, g_clock.speedFactor);
+    return int32_t(g_clock.speedBase + elapsed + uint32_t(g_clock.offset));
   }
   return int32_t(now + uint32_t(g_clock.offset));
 }
