@@ -1,55 +1,68 @@
-// Named byte blocks opened as read-only memory streams.
+// Named byte blocks as bounded windows of files in a private temporary folder.
 #include "tests/fuzz/fuzz_files.h"
 
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "sound/sound_files.h"
 
-struct MemoryFile {
+// Bytes around each block: a reader that leaves its window reads these.
+static const uint8_t kFrame[7] = {'R', 'I', 'F', 'F', 0xFF, 'O', 'g'};
+
+struct WindowFile {
   std::string name;
-  const uint8_t *data;
+  std::string path;
   size_t size;
 };
-static std::vector<MemoryFile> g_files;
-static const uint8_t kEmpty[1] = {0};
+static std::vector<WindowFile> g_files;
+static std::string g_folder;
 
-void FuzzFilesClear() { g_files.clear(); }
+static void RemoveFolder() {
+  FuzzFilesClear();
+  if (!g_folder.empty()) rmdir(g_folder.c_str());
+}
 
-void FuzzFileAdd(const char *name, const uint8_t *data, size_t size) { g_files.push_back({name, data, size}); }
+static const std::string &Folder() {
+  if (g_folder.empty()) {
+    char pattern[] = "/dev/shm/dorvak-fuzz-XXXXXX";
+    char fallback[] = "/tmp/dorvak-fuzz-XXXXXX";
+    const char *made = mkdtemp(pattern);
+    if (!made) made = mkdtemp(fallback);
+    if (!made) abort();
+    g_folder = made;
+    atexit(RemoveFolder);
+  }
+  return g_folder;
+}
 
-static const MemoryFile *Find(const char *name) {
-  for (const MemoryFile &f : g_files)
-    if (!strcasecmp(f.name.c_str(), name)) return &f;
+void FuzzFilesClear() {
+  for (const WindowFile &f : g_files) unlink(f.path.c_str());
+  g_files.clear();
+}
+
+void FuzzFileAdd(const char *name, const uint8_t *data, size_t size) {
+  WindowFile f = {name, Folder() + "/" + name, size};
+  FILE *out = fopen(f.path.c_str(), "wb");
+  if (!out) abort();
+  fwrite(kFrame, 1, sizeof kFrame, out);
+  if (size) fwrite(data, 1, size, out);
+  fwrite(kFrame, 1, sizeof kFrame, out);
+  fclose(out);
+  g_files.push_back(f);
+}
+
+DataStream *FuzzFileOpen(const char *name) {
+  for (const WindowFile &f : g_files)
+    if (!strcasecmp(f.name.c_str(), name)) return OpenDataStreamAt(f.path.c_str(), sizeof kFrame, int64_t(f.size));
   return nullptr;
 }
 
-FILE *FuzzFileOpen(const char *name) {
-  const MemoryFile *f = Find(name);
-  if (!f) return nullptr;
-  // fmemopen refuses a 0-byte buffer: an empty file is a 1-byte buffer read as empty.
-  FILE *s = fmemopen(const_cast<uint8_t *>(f->size ? f->data : kEmpty), f->size ? f->size : 1, "rb");
-  if (s && !f->size) fseek(s, 1, SEEK_SET);
-  return s;
-}
+static const SoundFileOps kWindowFiles = {FuzzFileOpen};
 
-static char *Resolve(const char *name, char *out) {
-  if (!Find(name)) {
-    out[0] = 0;
-    return nullptr;
-  }
-  snprintf(out, 260, "%s", name);
-  return out;
-}
-
-static int32_t Size(const char *name) {
-  const MemoryFile *f = Find(name);
-  return f ? static_cast<int32_t>(f->size) : 0;
-}
-
-static const SoundFileOps kMemoryFiles = {FuzzFileOpen, Resolve, Size, FuzzFileOpen};
-
-void FuzzUseSoundFiles() { SoundSetFileOps(&kMemoryFiles); }
+void FuzzUseSoundFiles() { SoundSetFileOps(&kWindowFiles); }

@@ -1,13 +1,14 @@
-// Files in memory for the fuzz harnesses: named byte blocks that the sound decoders
-// open as if the data file system had found them, each open a fresh read-only stream.
+// Data files for the fuzz harnesses: named byte blocks written once per input to a
+// private folder, each with other bytes before and after it, and opened as a stream
+// bounded to the block, the way the data file system serves an archive member.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
-#include <stdio.h>
+
+#include "core/datafs/data_stream.h"
 
 void FuzzFilesClear();
-// The bytes are not copied: they must outlive the files (the harness input does).
 void FuzzFileAdd(const char *name, const uint8_t *data, size_t size);
-FILE *FuzzFileOpen(const char *name);  // null for an unknown name
+DataStream *FuzzFileOpen(const char *name);  // null for an unknown name
 // The sound decoders' file operations over these files.
 void FuzzUseSoundFiles();

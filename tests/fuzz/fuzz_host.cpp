@@ -1,7 +1,8 @@
 // Host calls of the fuzz harness that runs objects; they take the place of the native
-// host file at link time.
+// host files at link time.
 #include "tests/fuzz/fuzz_host.h"
 
+#include "core/platform/diag_host.h"
 #include "core/platform/interp_host.h"
 
 enum { RETRIES_PER_INPUT = 16 };
@@ -20,3 +21,9 @@ int HostRetryBox(const char *) {
 void HostFatalBox(const char *) { throw FuzzProgramEnd{-1}; }
 int HostYesNoBox(const char *) { return 1; }
 void HostEndProcess(int code) { throw FuzzProgramEnd{code}; }
+
+// The diagnostic built-ins' boxes answer OK, quietly.
+int HostScriptBox(int, int, const char *) { return 1; }
+void HostTraceBox(const char *) {}
+void HostClipboardText(const char *) {}
+int32_t HostDeveloperOption(int) { return 0; }

@@ -1,5 +1,6 @@
 // Fuzz harness: a compiled object as the loader reads it, then a bounded run of it in
-// development mode (so every script error is formatted and reported): the main thread
+// development mode (so every script error is formatted and reported), with the
+// built-ins that build natively: the main thread
 // starts at the entry point or the first function and runs with an instruction budget
 // and a pass budget, so an endless script ends. Boxes are answered with Retry until the
 // program would ask for good; then the program ends (Cancel), which here ends the input.
@@ -8,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "core/builtins/builtins.h"
 #include "core/interp/debug_log.h"
 #include "core/interp/diag_mode.h"
 #include "core/interp/interp_hooks.h"
@@ -60,6 +62,16 @@ static void Run() {
   RunScripts();
 }
 
+// The built-ins that need no Windows: the interpreter's own and the number, string,
+// array and diagnostic tables.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  RegisterNumberBuiltins();
+  RegisterStringBuiltins();
+  RegisterArrayBuiltins();
+  RegisterDiagnosticBuiltins();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ObjectImage image;
   if (!ParseObjectImage(data, size, &image)) return 0;  // the loader's retry box, tested elsewhere
@@ -67,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   g_size = size;
   g_passes = 0;
   Hooks() = InterpHooks();
-  Hooks().snapshotInput = CountPass;
+  Hooks().input.snapshotInput = CountPass;
   Loop() = LoopState();
   ResetClock();
   ResetThreadIds();
