@@ -1,7 +1,7 @@
 // Fuzz harness: a compiled object as the loader reads it, then a bounded run of it in
 // development mode (so every script error is formatted and reported), with the
-// built-ins that build natively: the main thread
-// starts at the entry point or the first function and runs with an instruction budget
+// built-ins that build natively: the main thread starts at the entry point or the
+// first function and runs with an instruction budget (kept by the instruction trace)
 // and a pass budget, so an endless script ends. Boxes are answered with Retry until the
 // program would ask for good; then the program ends (Cancel), which here ends the input.
 // After a run that did not end the program, every string and array must be released.
@@ -14,12 +14,10 @@
 #include "core/interp/diag_mode.h"
 #include "core/interp/interp_hooks.h"
 #include "core/interp/interp_loop.h"
-#include "core/interp/script_clock.h"
-#include "core/interp/script_exec.h"
+#include "core/interp/interp_state.h"
 #include "core/interp/script_object.h"
 #include "core/interp/script_thread.h"
 #include "core/interp/script_value.h"
-#include "core/interp/script_vars.h"
 #include "tests/fuzz/fuzz_host.h"
 
 enum { INSTRUCTIONS = 20000, PASSES = 64 };
@@ -27,6 +25,7 @@ enum { INSTRUCTIONS = 20000, PASSES = 64 };
 static const uint8_t *g_data;
 static size_t g_size;
 static int g_passes;
+static int g_instructions;
 
 static int Exists(const char *name) { return !strcmp(name, "FUZZ.DVO"); }
 static void Mount() {}
@@ -44,12 +43,10 @@ static void CountPass() {
   if (++g_passes >= PASSES) RequestReturnToTitle();
 }
 
-static void TearDown() {
-  FreeAllThreads();
-  FreeThreadSnapshot();
-  VarTableFree(&GlobalTable());
-  VarTableFree(&EternalTable());
-  FreeAllObjects();
+// Past the budget every instruction ends the run; one that sets another run state
+// (a yield) only ends the thread's turn, and the pass budget ends the run after that.
+static void CountInstruction(const CallFrame *, const uint8_t *, uint16_t) {
+  if (++g_instructions > INSTRUCTIONS) SetRunState(RUN_OVER);
 }
 
 static void Run() {
@@ -78,24 +75,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   g_data = data;
   g_size = size;
   g_passes = 0;
+  g_instructions = 0;
+  ResetInterpreter();
+  Interp().trace = CountInstruction;
   Hooks() = InterpHooks();
   Hooks().input.snapshotInput = CountPass;
-  Loop() = LoopState();
-  ResetClock();
-  ResetThreadIds();
   ForceDiagMode(0);
   SetDebugLogFolder("/nonexistent-dorvak-fuzz/");
   SetObjectSource(&kSource);
   FuzzHostBegin();
-  SetInstructionBudget(INSTRUCTIONS);
   int ended = 0;
   try {
     Run();
   } catch (const FuzzProgramEnd &) {
     ended = 1;
   }
-  SetInstructionBudget(0);
-  TearDown();
+  ResetInterpreter();
   if (!ended && LiveStringObjects() + LiveArrayObjects() != 0) abort();  // a reference was lost
   return 0;
 }
