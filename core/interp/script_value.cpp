@@ -36,8 +36,13 @@ int64_t ArrayElementCount(const ArrayObject *a) {
 
 ArrayObject *NewArrayObject(int32_t arrayType, int32_t d0, int32_t d1, int32_t d2) {
   if (!IsArrayType(arrayType) || d0 < 1 || d1 < 1 || d2 < 1) return nullptr;
-  int64_t n = int64_t(d0) * d1 * d2;
-  if (n > int64_t(0x3FFFFFFF) / int64_t(sizeof(ValueWord))) return nullptr;
+  // The count is checked after each product: three dimensions near 2^31 would overflow
+  // 64 bits and could wrap to a small block behind huge dimensions.
+  const int64_t limit = int64_t(0x3FFFFFFF) / int64_t(sizeof(ValueWord));
+  int64_t n = int64_t(d0) * d1;  // below 2^62
+  if (n > limit) return nullptr;
+  n *= d2;  // below 2^28 * 2^31
+  if (n > limit) return nullptr;
   size_t bytes = offsetof(ArrayObject, elem) + size_t(n) * sizeof(ValueWord);
   ArrayObject *a = static_cast<ArrayObject *>(MemAlloc(bytes));
   if (!a) return nullptr;
