@@ -8,6 +8,7 @@ usage: make_seeds.py OUT SOURCE_ROOT [HARNESS...]
 """
 import os
 import random
+import re
 import shutil
 import struct
 import subprocess
@@ -144,6 +145,34 @@ e: pop
 }
 for name, text in programs.items():
     put('object', name + '.dvo', dvasm.assemble(text))
+
+# One object per built-in that the object harness registers, calling it with arguments
+# of its table shape three times: ordinary values, edge values and extreme ones (a
+# string ending in a lone lead byte among them).
+ARGS = {
+    'i': ('push 3', 'push -1', 'push 0x7FFFFFFF'),
+    'f': ('pushf 1.5', 'pushf -0.0', 'pushf 1e30'),
+    's': ('pushs "abc"', 'pushs ""', 'pushs "日本語のテキスト*?\\x81"'),
+    'a': ('load @ia#@GLOBAL', 'load @sa$#@GLOBAL', 'load @fa%#@GLOBAL'),
+    'v': ('push 7', 'pushs "x"', 'pushf 2.5'),
+    'h': ('pushh $init@GLOBAL', 'push 0', 'push 1'),
+}
+table_files = ['core/interp/builtins_inline.cpp'] + [os.path.join('core/builtins', n) for n in
+                                                     sorted(os.listdir(os.path.join(source, 'core/builtins')))
+                                                     if n.endswith('.cpp')]
+for path in table_files:
+    with open(os.path.join(source, path), encoding='utf-8') as f:
+        text = f.read()
+    for m in re.finditer(r'BUILTIN(?:_SELF_CLEANING)?\("([^"]+)",\s*"([^"]*)"', text):
+        name, shape = m.group(1), m.group(2)
+        letters = [ch for ch in shape.replace('...', 'ii') if ch in ARGS]
+        body = ['.entry main', '.func $init@GLOBAL main', 'main: line 1']
+        for k in range(3):
+            body += ['  ' + ARGS[ch][k] for ch in reversed(letters)]
+            body += ['  builtin %s %d' % (name, len(letters)), '  pop']
+        body.append('  ret')
+        safe = ''.join({'#': 'A', '%': 'F', '$': 'S'}.get(ch, ch if ch.isalnum() or ch == '_' else '_') for ch in name)
+        put('object', 'builtin_%s.dvo' % safe, dvasm.assemble('\n'.join(body) + '\n'))
 
 
 # Engine pictures: small ones of both formats, the differential and scrambled forms.
