@@ -7,6 +7,7 @@
 #include "core/interp/interp_hooks.h"
 #include "core/platform/main_window.h"
 #include "core/platform/program_variant.h"
+#include "graphics/font_builtins.h"
 #include "graphics/page_builtins.h"
 #include "graphics/page_fill_builtins.h"
 #include "graphics/sprite_builtins.h"
@@ -28,6 +29,7 @@ static const ProgramPart kEngineParts[] = {
     {"page fill and copy", RegisterPageFillBuiltins, nullptr},
     {"pages, pictures and transforming copies", RegisterPageBuiltins, nullptr},
     {"sprites", RegisterSpriteBuiltins, InstallSpriteHooks},
+    {"fonts and glyph caches", RegisterFontBuiltins, InstallFontHooks},
 };
 
 void StartEngine() {
