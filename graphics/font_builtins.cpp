@@ -127,8 +127,8 @@ static const BuiltinEntry kFontBuiltins[] = {
     BUILTIN("fontout_pop", "", FontoutPop),
     BUILTIN("fontout_locate", "iii", FontoutLocate),
     BUILTIN("fontout_color", "i[i]", FontoutColor),
-    BUILTIN("fontout_font", "s[iiii]", FontoutFont),
-    BUILTIN("fontout", "s[iii]", Fontout),
+    BUILTIN("fontout_font", "s[i[i[i[i]]]]", FontoutFont),
+    BUILTIN("fontout", "s[ii[i]]", Fontout),
     BUILTIN("set_font_cache", "sii", SetFontCache),
 };
 

@@ -52,20 +52,14 @@ void OpenGlyphCache(const char *face, int32_t size, int32_t width) {
     g_cache.header = static_cast<GlyphCacheHeader *>(calloc(1, sizeof(GlyphCacheHeader)));
     if (!g_cache.header) return;
   }
-  int32_t fileSize = 0;
-  FILE *f = OpenGlyphDataFile(name, &fileSize);
-  int64_t size64 = fileSize;
-  if (!f) {
+  DataStream *stream = OpenGlyphDataFile(name);
+  if (!stream) {
     char path[GLYPH_PATH_BYTES];
     GlyphCacheUserPath(face, cellWidth, cellHeight, path);
-    f = fopen(path, "rb");
-    if (f && fseek(f, 0, SEEK_END) == 0) {
-      size64 = ftell(f);
-      fseek(f, 0, SEEK_SET);
-    }
+    stream = OpenDataStreamAt(path, 0, -1);
   }
-  LoadGlyphCacheStream(f, size64, face, cellWidth, cellHeight, g_cache.header, &g_cache.data);
-  if (f) fclose(f);
+  LoadGlyphCacheStream(stream, face, cellWidth, cellHeight, g_cache.header, &g_cache.data);
+  DataStreamClose(stream);
   if (!g_cache.data) g_cache.header->face[0] = 0;  // no memory: no cache
   g_cache.changed = 0;
   g_cache.full = 0;

@@ -104,12 +104,12 @@ int LoadGlyphCacheImage(const uint8_t *bytes, size_t size, const char *face, int
   });
 }
 
-int LoadGlyphCacheStream(FILE *stream, int64_t fileSize, const char *face, int32_t cellWidth, int32_t cellHeight,
+int LoadGlyphCacheStream(DataStream *stream, const char *face, int32_t cellWidth, int32_t cellHeight,
                          GlyphCacheHeader *header, uint8_t **data) {
-  if (!stream || fileSize < GLYPH_HEADER_BYTES || fread(header, 1, GLYPH_HEADER_BYTES, stream) != GLYPH_HEADER_BYTES)
+  if (!stream || DataStreamRead(stream, header, GLYPH_HEADER_BYTES) != GLYPH_HEADER_BYTES)
     return EmptyCache(face, cellWidth, cellHeight, header, data);
-  return LoadCache(fileSize, face, cellWidth, cellHeight, header, data,
-                   [&](uint8_t *dst, size_t n) { return fread(dst, 1, n, stream); });
+  return LoadCache(DataStreamSize(stream), face, cellWidth, cellHeight, header, data,
+                   [&](uint8_t *dst, size_t n) { return DataStreamRead(stream, dst, n); });
 }
 
 int WriteGlyphCacheStream(FILE *stream, const GlyphCacheHeader &header, const uint8_t *data) {

@@ -21,6 +21,8 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include "core/datafs/data_stream.h"
+
 enum {
   GLYPH_FACE_BYTES = 260,
   GLYPH_CODES = 65536,
@@ -65,8 +67,8 @@ int CheckGlyphCacheEntries(const GlyphCacheHeader &header);
 // the request and a fresh 0x80000-byte buffer (null when memory ran out).
 int LoadGlyphCacheImage(const uint8_t *bytes, size_t size, const char *face, int32_t cellWidth, int32_t cellHeight,
                         GlyphCacheHeader *header, uint8_t **data);
-// The same from a stream holding fileSize bytes from its current position.
-int LoadGlyphCacheStream(FILE *stream, int64_t fileSize, const char *face, int32_t cellWidth, int32_t cellHeight,
+// The same from a data stream (null: no file).
+int LoadGlyphCacheStream(DataStream *stream, const char *face, int32_t cellWidth, int32_t cellHeight,
                          GlyphCacheHeader *header, uint8_t **data);
 // Writes the header (pointer field 0) and the used bytes of data; 0, or -1.
 int WriteGlyphCacheStream(FILE *stream, const GlyphCacheHeader &header, const uint8_t *data);

@@ -3,8 +3,9 @@
 // written one, and making the user-data "savedata" folder.
 #pragma once
 #include <stdint.h>
-#include <stdio.h>
 
-FILE *OpenGlyphDataFile(const char *name, int32_t *size);  // null when no data file has the name
+#include "core/datafs/data_stream.h"
+
+DataStream *OpenGlyphDataFile(const char *name);  // null when no data file has the name
 int ReplaceGlyphFile(const char *temp, const char *path);    // 0, or -1 (the temporary is then removed)
 void MakeGlyphFolder(const char *path);                     // no error when it exists

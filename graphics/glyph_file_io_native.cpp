@@ -4,10 +4,7 @@
 
 #include "graphics/glyph_file_io.h"
 
-FILE *OpenGlyphDataFile(const char *name, int32_t *size) {
-  *size = 0;
-  return nullptr;
-}
+DataStream *OpenGlyphDataFile(const char *name) { return nullptr; }
 
 int ReplaceGlyphFile(const char *temp, const char *path) {
   if (rename(temp, path) == 0) return 0;

@@ -4,11 +4,7 @@
 #include "core/datafs/datafile.h"
 #include "graphics/glyph_file_io.h"
 
-FILE *OpenGlyphDataFile(const char *name, int32_t *size) {
-  *size = 0;
-  if (!HasDataFile(name)) return nullptr;
-  return OpenDataFileSized(name, "rb", size);
-}
+DataStream *OpenGlyphDataFile(const char *name) { return HasDataFile(name) ? OpenDataStream(name) : nullptr; }
 
 int ReplaceGlyphFile(const char *temp, const char *path) {
   if (MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
