@@ -29,7 +29,7 @@
 
 namespace {
 
-const char kGlobal[] = "DorvakTestGlobal";
+const char kGlobal[] = "DorvakFontsTest";  // its own key: suites run side by side in one Wine bed
 const char kLocal[] = "FontsTest";
 
 class FontsGdi : public testing::Test {
