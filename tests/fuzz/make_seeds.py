@@ -284,4 +284,21 @@ put('mahjong', 'hands.bin', (int_var(100) + array_var(hand) + array_var([0] * 14
                              + array_var([-1], d2=40)) * 3 + b''.join(array_var(hand, 3, 14) for _ in range(12)))
 put('mahjong', 'missing.bin', bytes([7]) * 20 + int_var(0x7FFF) + struct.pack('<i', -2 ** 31))
 
+# Glyph cache files: the header block, then 4 reserved bytes and each glyph as
+# (cell height / 4) rows of (advance) bytes; a sound file and damaged ones.
+def fcd(face, cell_w, cell_h, glyphs, used=None, extra=b''):
+    advance, offset, data = bytearray(65536), [0] * 65536, bytearray(4)
+    for code, adv in glyphs:
+        advance[code], offset[code] = adv, len(data)
+        data += bytes(rng.randrange(256) for _ in range(adv * (cell_h // 4)))
+    head = face.encode('cp932').ljust(260, b'\0') + struct.pack('<ii', cell_w, cell_h) + bytes(advance)
+    head += struct.pack('<65536i', *offset) + struct.pack('<iii', 0x80000, len(data) if used is None else used, 0)
+    return head + bytes(data) + extra
+
+
+put('fcd', 'one.fcd', fcd('ＭＳ ゴシック', 40, 80, [(0xA082, 20)]))
+put('fcd', 'three.fcd', fcd('f', 8, 12, [(0x41, 1), (0xA082, 2), (0x9F88, 3)], extra=b'tail'))
+put('fcd', 'used_past_end.fcd', fcd('f', 8, 12, [(0x41, 2)], used=99))
+put('fcd', 'short.fcd', fcd('f', 8, 12, [])[:1000])
+
 shutil.rmtree(scratch)
