@@ -104,14 +104,15 @@ static int Fontout(const BuiltinCall &call) {
     const int32_t boxWidth = ArgInt(call, 1), boxHeight = ArgInt(call, 2);
     const int32_t align = call.n >= 4 ? ArgInt(call, 3) : 0;
     const int32_t textWidth = MeasureText(s, text, nullptr, 0, nullptr);
-    if (align == -2) s->cursorX += boxWidth - textWidth;
-    else if (align != -1) s->cursorX += (boxWidth - textWidth) / 2;
-    dy = (boxHeight - s->size) / 2;
+    if (align == -2) s->cursorX = CursorAdd(s->cursorX, int64_t(boxWidth) - textWidth);
+    else if (align != -1) s->cursorX = CursorAdd(s->cursorX, (int64_t(boxWidth) - textWidth) / 2);
+    dy = CursorAdd(0, (int64_t(boxHeight) - s->size) / 2);
   }
-  s->cursorY += dy;
+  const int32_t y = s->cursorY;
+  s->cursorY = CursorAdd(y, dy);
   const int32_t drawn = DrawTextRun(s, page, text, nullptr, nullptr, 0);
-  s->cursorY -= dy;
-  s->cursorX += drawn;
+  s->cursorY = y;
+  s->cursorX = CursorAdd(s->cursorX, drawn);
   return Done();
 }
 

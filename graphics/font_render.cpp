@@ -56,6 +56,8 @@ void ReleaseTextMask() {
 void RecomputeGlyphCacheMatch(TextStyle *style) { style->cacheMatch = GlyphCacheFits(*style, TextRenderScale()); }
 
 int32_t SelectTextFont(TextStyle *style, int32_t scale) {
+  style->size = ClampTextSize(style->size);
+  style->width = ClampTextSize(style->width);
   style->cacheMatch = GlyphCacheFits(*style, scale);
   const GlyphDevice *device = GetGlyphDevice();
   const int32_t height = scale * style->size;
@@ -196,15 +198,13 @@ int32_t DrawTextRun(TextStyle *style, PageRecord *page, const char *text, Rect *
   }
   if (rect) *rect = {0, 0, 0, 0};
   if (!text || !text[0]) return 0;
-  const int32_t size = ClampTextSize(style->size);
-  style->size = size;
-  style->width = ClampTextSize(style->width);
   const int32_t scale = TextRenderScale();
   SelectTextFont(style, scale);
+  const int32_t size = style->size;
   int32_t w = MeasureAt(style, scale, text, widths, capacity, 1);
   if (w < 0) return 0;
   if (g_text.fullLine >= 0) {
-    w = g_text.fullLine + 1;
+    w = CursorAdd(g_text.fullLine, 1);
     g_text.fullLine = -1;
   }
   Rect r = {style->cursorX, style->cursorY, w, size};
@@ -243,8 +243,9 @@ int32_t DrawTextRun(TextStyle *style, PageRecord *page, const char *text, Rect *
   const int lateStyle = style4 >= 4 && style4 <= 7;
   const EdgePlan plan = PlanEdge(size, style->edgeColour, lateStyle ? FontShadowSetting() : 1, lateStyle ? FuchidoriSetting() : 1);
   for (int32_t i = 0; i < plan.count; ++i)
-    FillThroughMask(mask, mw, mh, page, r.x + plan.passes[i].dx, r.y + plan.passes[i].dy, plan.passes[i].colour);
-  r.w += plan.growWidth;
+    FillThroughMask(mask, mw, mh, page, CursorAdd(r.x, plan.passes[i].dx), CursorAdd(r.y, plan.passes[i].dy),
+                    plan.passes[i].colour);
+  r.w = CursorAdd(r.w, plan.growWidth);
   r.h += plan.growHeight;
   FillThroughMask(mask, mw, mh, page, r.x, r.y, style->colour & 0xFFFFFF);
   Rect changed = r;

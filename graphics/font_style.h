@@ -32,6 +32,11 @@ const TextStyle &DefaultTextStyle();
 // Face (cut to 31 bytes at a character boundary) and the serif flag that follows it.
 void SetTextStyleFace(TextStyle *style, const char *face);
 int32_t ClampTextSize(int32_t value);  // into 1..255
+// a + b held within the int32 range: cursor positions come from scripts.
+inline int32_t CursorAdd(int32_t a, int64_t b) {
+  const int64_t sum = int64_t(a) + b;
+  return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
+}
 // Contains the Shift_JIS text needle, matched on character boundaries only.
 int SjisContains(const char *text, const char *needle);
 

@@ -128,6 +128,9 @@ TEST_F(FontBuiltins, CacheMatchesWhateverTheOrderAndSizesAreClamped) {
   EXPECT_EQ(ErrorsSeen(), 0) << LastError();
   EXPECT_EQ(CachedAdvance(0xA082), 20);
 
+  Run("$extreme@GLOBAL");
+  EXPECT_EQ(ErrorsSeen(), 0) << LastError();
+
   Run("$modes@GLOBAL");
   EXPECT_EQ(ErrorsSeen(), 0) << LastError();
   EXPECT_EQ(GetTextRenderMode(), 0);

@@ -18,6 +18,7 @@ SRC = r'''
 .func $fonts@GLOBAL fonts
 .func $cache@GLOBAL cache
 .func $modes@GLOBAL modes
+.func $extreme@GLOBAL extreme
 ; fontout_locate(page, 10, 5); fontout_color(white, red outline); fontout("A"); fontout("A")
 twice:
   push 5
@@ -137,6 +138,25 @@ modes:
   builtind fontout_font 3
   pushs "A"
   builtind fontout 1
+  ret
+; the cursor and the box at the ends of the int range
+extreme:
+  push 0x7FFFFFFF
+  push 0x7FFFFFFF
+  load @page@GLOBAL
+  builtind fontout_locate 3
+  push 0
+  push -2147483648
+  push 0x7FFFFFFF
+  pushs "A"
+  builtind fontout 4
+  pushs "A"
+  builtind fontout 1
+  push -2
+  push 0x7FFFFFFF
+  push -2147483648
+  pushs "A"
+  builtind fontout 4
   ret
 '''
 with open(os.path.join(work, 'FONTS.DVO'), 'wb') as f:

@@ -4,6 +4,7 @@
 // thickening, and the script-reachable bounds (clipping, the mask's right edge,
 // 8-bit pages, characters of extent 0).
 #include <gtest/gtest.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <string>
@@ -163,10 +164,12 @@ TEST_F(TextRun, ScriptReachableBounds) {
 
   // Runs reaching past every side of the page are clipped.
   PageRecord *q = CreatePage24Clear(30, 12, 0);
-  for (int32_t x : {-50, -5, 25, 29, 1000})
-    for (int32_t y : {-30, -3, 10, 500}) {
+  for (int32_t x : {INT32_MIN, -50, -5, 25, 29, 1000, INT32_MAX})
+    for (int32_t y : {INT32_MIN, -30, -3, 10, 500, INT32_MAX}) {
       TextStyle t = Style(x, y, 0x04000000);
       DrawTextRun(&t, q, "Aあ", nullptr, nullptr, 0);
+      RequestFullLineWidth(INT32_MAX);
+      DrawTextRun(&t, q, "A", nullptr, nullptr, 0);
     }
   TextStyle t = Style(-5, -3);
   DrawTextRun(&t, q, "A", nullptr, nullptr, 0);
