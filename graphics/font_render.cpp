@@ -94,11 +94,12 @@ static int32_t Advance(const TextStyle &style, int32_t scale, const char *p, int
     const int32_t cached = CachedAdvance(code);
     if (cached) return cached;
   }
-  int32_t e = Extent(p, bytes);
+  int64_t e = Extent(p, bytes);
   if (e < 0) e = 0;
-  if (scale != 4) return e;
-  int32_t a = (e + 3) / 4 - (bytes == 1 ? 1 : 0);
-  return a > 0 ? a : 0;
+  if (e > INT32_MAX / 4) e = INT32_MAX / 4;
+  if (scale != 4) return static_cast<int32_t>(e);
+  const int64_t a = (e + 3) / 4 - (bytes == 1 ? 1 : 0);
+  return a > 0 ? static_cast<int32_t>(a) : 0;
 }
 
 static int32_t MeasureAt(TextStyle *style, int32_t scale, const char *text, int32_t *widths, int32_t capacity,
@@ -120,8 +121,7 @@ static int32_t MeasureAt(TextStyle *style, int32_t scale, const char *text, int3
       g_text.advances[n] = a;
     }
     ++n;
-    total += a;
-    if (total > INT32_MAX / 2) total = INT32_MAX / 2;
+    total = CursorAdd(total, a);
     p += bytes;
   }
   return total;
