@@ -15,6 +15,7 @@
 #include "core/config/config.h"
 #include "core/config/config_keys.h"
 #include "core/config/registry.h"
+#include "core/datafs/datafile.h"
 #include "graphics/font_builtins.h"
 #include "graphics/font_files.h"
 #include "graphics/font_host.h"
@@ -184,6 +185,24 @@ TEST_F(FontsGdi, CacheFileOfTheRealRasteriserAndTheBuilder) {
   fseek(f, 0, SEEK_END);
   EXPECT_EQ(ftell(f), 328364);
   fclose(f);
+
+  // A cache among the data files is read from there, and written only to the user-data
+  // folder: the data file keeps its size when a glyph is added.
+  CreateDirectoryA("gamedata", nullptr);
+  const std::string shipped = std::string("gamedata\\") + (strrchr(path, '\\') + 1);
+  ASSERT_TRUE(MoveFileExA(path, shipped.c_str(), MOVEFILE_REPLACE_EXISTING));
+  SetDataFolder("gamedata");
+  OpenGlyphCache("DorvakTest", 20, 10);
+  EXPECT_EQ(CachedAdvance(0xA082), 20);
+  DrawTextRun(&s, p, "A", nullptr, nullptr, 0);
+  SaveGlyphCache();
+  SetDataFolder("");
+  WIN32_FILE_ATTRIBUTE_DATA shippedInfo, savedInfo;
+  ASSERT_TRUE(GetFileAttributesExA(shipped.c_str(), GetFileExInfoStandard, &shippedInfo));
+  ASSERT_TRUE(GetFileAttributesExA(path, GetFileExInfoStandard, &savedInfo));
+  EXPECT_EQ(shippedInfo.nFileSizeLow, 328364u);
+  EXPECT_EQ(savedInfo.nFileSizeLow, 328364u + 9 * 20);
+  DeleteFileA(shipped.c_str());
 
   // The builder makes the same あ from the list through its own font.
   remove(path);
