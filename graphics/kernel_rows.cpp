@@ -1,14 +1,11 @@
-// Row kernels. The wide forms use 16-bit lanes (SSE2 registers, which every processor
-// this program is built for has, alongside MMX): bytes widen to 16 bits, multiply, add,
-// shift right by 8 and pack back, which equals the integer formula exactly because no
-// intermediate exceeds 65535. Tails and the plain forms are scalar.
+// Row kernels. The wide forms work on 16 bytes at a time in SSE2's 16-bit lanes (every
+// processor this program is built for has SSE2, alongside MMX) and equal the integer
+// formulas exactly; tails shorter than a block and the plain forms are scalar.
 #include "graphics/kernel_rows.h"
 
 #include <string.h>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "graphics/kernel_simd.h"
 
 #ifndef DORVAK_NATIVE
 int HasMmx();  // system helper: CPUID feature test, cached
@@ -33,15 +30,8 @@ static inline int32_t ClampLevel(int32_t level) { return level < 0 ? 0 : level >
 static void WeightBytes(uint8_t *out, const uint8_t *a, const uint8_t *b, size_t n, int wa, int wb) {
   size_t i = 0;
 #ifdef __SSE2__
-  const __m128i va = _mm_set1_epi16(static_cast<short>(wa)), vb = _mm_set1_epi16(static_cast<short>(wb));
-  const __m128i z = _mm_setzero_si128();
-  for (; i + 16 <= n; i += 16) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
-    __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
-    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(x, z), va), _mm_mullo_epi16(_mm_unpacklo_epi8(y, z), vb));
-    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(x, z), va), _mm_mullo_epi16(_mm_unpackhi_epi8(y, z), vb));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)));
-  }
+  const __m128i va = _mm_set1_epi16(static_cast<short>(wa));
+  for (; i + 16 <= n; i += 16) StoreBytes16(out + i, MixBytes(LoadBytes16(a + i), LoadBytes16(b + i), va, va));
 #endif
   for (; i < n; ++i) out[i] = static_cast<uint8_t>((a[i] * wa + b[i] * wb) >> 8);
 }
@@ -50,116 +40,113 @@ static void WeightBytesScalar(uint8_t *out, const uint8_t *a, const uint8_t *b, 
   for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>((a[i] * wa + b[i] * wb) >> 8);
 }
 
-struct BlendTables {
-  uint8_t first[256];
-  uint8_t second[256];
-};
-
-static void BuildBlendTables(BlendTables &t, int32_t level) {
-  for (int i = 0; i < 256; ++i) {
-    t.first[i] = static_cast<uint8_t>((i * (level + 1)) >> 8);
-    t.second[i] = static_cast<uint8_t>((i * (256 - level)) >> 8);
-  }
-}
-
 void BlendRow8(uint8_t *out, const uint8_t *first, const uint8_t *second, size_t count, int32_t level) {
   level = ClampLevel(level);
   if (RowBlendUsesMmx()) WeightBytes(out, first, second, count, level + 1, 256 - level);
   else WeightBytesScalar(out, first, second, count, level + 1, 256 - level);
 }
 
+// The table form: T1[first] + T2[second] with T1[i] = (i * (L + 1)) >> 8 and
+// T2[i] = (i * (256 - L)) >> 8, computed per byte as the tables would give it.
+static void TabledBytes(uint8_t *out, const uint8_t *first, const uint8_t *second, size_t n, int32_t level) {
+  const int wa = level + 1, wb = 256 - level;
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i va = _mm_set1_epi16(static_cast<short>(wa)), vb = _mm_set1_epi16(static_cast<short>(wb));
+  for (; i + 16 <= n; i += 16) StoreBytes16(out + i, WeighBytesTabled(LoadBytes16(first + i), LoadBytes16(second + i), va, vb));
+#endif
+  for (; i < n; ++i) out[i] = static_cast<uint8_t>(((first[i] * wa) >> 8) + ((second[i] * wb) >> 8));
+}
+
 void BlendRow24(uint8_t *out, const uint8_t *first, const uint8_t *second, size_t pixels, int32_t level) {
   level = ClampLevel(level);
-  size_t n = pixels * 3;
-  if (RowBlendUsesMmx()) {
-    WeightBytes(out, first, second, n, level + 1, 256 - level);
-    return;
-  }
-  BlendTables t;
-  BuildBlendTables(t, level);
-  for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(t.first[first[i]] + t.second[second[i]]);
+  if (RowBlendUsesMmx()) WeightBytes(out, first, second, pixels * 3, level + 1, 256 - level);
+  else TabledBytes(out, first, second, pixels * 3, level);
 }
+
+// Palette rows are expanded to 24-bit pieces of this many pixels on the stack.
+static const size_t kPalPiece = 256;
 
 void BlendRowPal(uint8_t *out, const uint8_t *first, const uint8_t *indices, const uint8_t *palette,
                  size_t pixels, int32_t level) {
   level = ClampLevel(level);
-  BlendTables t;
-  BuildBlendTables(t, level);
-  // The second weight per palette entry and channel, looked up once per pixel.
-  uint8_t weighted[256 * 4];
-  for (int i = 0; i < 256 * 4; ++i) weighted[i] = t.second[palette[i]];
-  for (size_t p = 0; p < pixels; ++p) {
-    const uint8_t *e = weighted + 4 * indices[p];
-    uint8_t *o = out + 3 * p;
-    const uint8_t *f = first + 3 * p;
-    o[0] = static_cast<uint8_t>(t.first[f[0]] + e[0]);
-    o[1] = static_cast<uint8_t>(t.first[f[1]] + e[1]);
-    o[2] = static_cast<uint8_t>(t.first[f[2]] + e[2]);
+  uint8_t colours[3 * kPalPiece];
+  for (size_t p = 0; p < pixels; p += kPalPiece) {
+    const size_t n = pixels - p < kPalPiece ? pixels - p : kPalPiece;
+    PaletteRow24(colours, indices + p, palette, n);
+    TabledBytes(out + 3 * p, first + 3 * p, colours, 3 * n, level);
   }
 }
 
-static inline void MaskPixel(uint8_t *d, const uint8_t *s, int a) {
-  if (a >= 255) return;
-  if (a <= 2) {
-    d[0] = s[0];
-    d[1] = s[1];
-    d[2] = s[2];
-    return;
+// Weight of the destination for a = m + L + 1: 256 keeps it, 1 takes the source.
+static inline int MaskWeight(int a) { return a >= 255 ? 256 : a <= 2 ? 1 : a; }
+
+// The masked mix of a row: d' = (d * w + s * (257 - w)) >> 8 with w = MaskWeight(m + k).
+// The source advances sourceStep bytes per pixel: 3 for a row, 0 for a block of 16
+// equal pixels used again for every block (a solid colour). Masks come in long runs
+// (opaque bodies, transparent surroundings): blocks of 16 pixels that all keep the
+// destination are stepped over, blocks that all take the source are copied, blocks
+// of one mask value mix with one weight.
+static void MaskMixRow(uint8_t *dst, const uint8_t *src, int sourceStep, size_t pixels, const uint8_t *mask, int k) {
+  size_t p = 0;
+#ifdef __SSE2__
+  const int keepFrom = 255 - k, copyUpTo = 2 - k;  // a >= 255, a <= 2
+  const __m128i vKeep = _mm_set1_epi8(static_cast<char>(keepFrom > 255 ? 255 : keepFrom < 0 ? 0 : keepFrom));
+  const __m128i vCopy = _mm_set1_epi8(static_cast<char>(copyUpTo > 255 ? 255 : copyUpTo < 0 ? 0 : copyUpTo));
+  const int canKeep = keepFrom <= 255, canCopy = copyUpTo >= 0;
+  const __m128i vk = _mm_set1_epi16(static_cast<short>(k)), z = _mm_setzero_si128();
+  for (; p + 16 <= pixels; p += 16) {
+    const __m128i m = LoadBytes16(mask + p);
+    if (canKeep && BytesAtLeast(m, vKeep) == 0xFFFF) continue;
+    uint8_t *d = dst + 3 * p;
+    const uint8_t *s = src + sourceStep * p;
+    if (canCopy && BytesAtMost(m, vCopy) == 0xFFFF) {
+      CopyPixels16(d, s);
+    } else if (BytesUniform(m)) {
+      const int w = MaskWeight(mask[p] + k);
+      MixPixels16Uniform(d, s, _mm_set1_epi16(static_cast<short>(w)));
+    } else {
+      MixPixels16(d, s, MaskWeights(_mm_unpacklo_epi8(m, z), vk), MaskWeights(_mm_unpackhi_epi8(m, z), vk));
+    }
   }
-  int b = 257 - a;
-  d[0] = static_cast<uint8_t>((d[0] * a + s[0] * b) >> 8);
-  d[1] = static_cast<uint8_t>((d[1] * a + s[1] * b) >> 8);
-  d[2] = static_cast<uint8_t>((d[2] * a + s[2] * b) >> 8);
+#endif
+  for (; p < pixels; ++p) {
+    const int w = MaskWeight(mask[p] + k);
+    if (w == 256) continue;
+    uint8_t *d = dst + 3 * p;
+    const uint8_t *s = src + sourceStep * p;
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((d[c] * w + s[c] * (257 - w)) >> 8);
+  }
 }
 
-// Masks come in long runs (opaque bodies, transparent surroundings): runs that keep
-// the destination are stepped over and runs that take the source are copied whole.
 void MaskBlendRow24(uint8_t *dst, const uint8_t *src, size_t pixels, const uint8_t *mask, int32_t level) {
   if (level >= 255) return;
   if (level < -256) level = -256;
-  const int keepFrom = 254 - level, copyUpTo = 1 - level;  // a >= 255 and a <= 2
-  size_t p = 0;
-  while (p < pixels) {
-    const int m = mask[p];
-    if (m >= keepFrom) {
-      for (++p; p < pixels && mask[p] >= keepFrom; ++p) {
-      }
-    } else if (m <= copyUpTo) {
-      size_t q = p + 1;
-      while (q < pixels && mask[q] <= copyUpTo) ++q;
-      memcpy(dst + 3 * p, src + 3 * p, 3 * (q - p));
-      p = q;
-    } else {
-      MaskPixel(dst + 3 * p, src + 3 * p, m + level + 1);
-      ++p;
-    }
-  }
+  MaskMixRow(dst, src, 3, pixels, mask, level + 1);
 }
 
 void MaskBlendRowPal(uint8_t *dst, const uint8_t *indices, const uint8_t *palette, size_t pixels,
                      const uint8_t *mask, int32_t level) {
   if (level >= 255) return;
   if (level < -256) level = -256;
-  for (size_t p = 0; p < pixels; ++p) MaskPixel(dst + 3 * p, palette + 4 * indices[p], mask[p] + level + 1);
+  uint8_t colours[3 * kPalPiece];
+  for (size_t p = 0; p < pixels; p += kPalPiece) {
+    const size_t n = pixels - p < kPalPiece ? pixels - p : kPalPiece;
+    PaletteRow24(colours, indices + p, palette, n);
+    MaskMixRow(dst + 3 * p, colours, 3, n, mask + p, level + 1);
+  }
 }
 
+// m >= 254 keeps, m <= 1 gives the colour, else a = m + 1: the masked mix at level 0
+// with the colour as the source.
 void MaskFillRow24(uint8_t *dst, const uint8_t *mask, size_t pixels, int32_t colour) {
-  const int cb = (colour >> 16) & 255, cg = (colour >> 8) & 255, cr = colour & 255;
-  for (size_t p = 0; p < pixels; ++p) {
-    int m = mask[p];
-    uint8_t *d = dst + 3 * p;
-    if (m >= 254) continue;
-    if (m <= 1) {
-      d[0] = static_cast<uint8_t>(cb);
-      d[1] = static_cast<uint8_t>(cg);
-      d[2] = static_cast<uint8_t>(cr);
-      continue;
-    }
-    int a = m + 1, b = 257 - a;
-    d[0] = static_cast<uint8_t>((cb * b + d[0] * a) >> 8);
-    d[1] = static_cast<uint8_t>((cg * b + d[1] * a) >> 8);
-    d[2] = static_cast<uint8_t>((cr * b + d[2] * a) >> 8);
+  uint8_t block[48];
+  for (int p = 0; p < 16; ++p) {
+    block[3 * p] = static_cast<uint8_t>((colour >> 16) & 255);
+    block[3 * p + 1] = static_cast<uint8_t>((colour >> 8) & 255);
+    block[3 * p + 2] = static_cast<uint8_t>(colour & 255);
   }
+  MaskMixRow(dst, block, 0, pixels, mask, 1);
 }
 
 #ifdef __SSE2__
@@ -192,12 +179,8 @@ void AddRow(uint8_t *dst, const uint8_t *src, size_t count, int32_t level) {
   }
   const int w = level >= 255 ? 0 : level <= 0 ? 255 : 255 - level;
 #ifdef __SSE2__
-  const __m128i vw = _mm_set1_epi16(static_cast<short>(w)), z = _mm_setzero_si128();
-  i = ByBlocks(dst, src, count, [vw, z](__m128i d, __m128i s) {
-    __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(d, z), _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, z), vw), 8));
-    __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(d, z), _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, z), vw), 8));
-    return _mm_packus_epi16(lo, hi);
-  });
+  const __m128i vw = _mm_set1_epi16(static_cast<short>(w));
+  i = ByBlocks(dst, src, count, [vw](__m128i d, __m128i s) { return _mm_adds_epu8(d, ScaleBytes(s, vw)); });
 #endif
   for (; i < count; ++i) {
     int v = dst[i] + ((w * src[i]) >> 8);
@@ -216,16 +199,12 @@ void LightenRow(uint8_t *dst, const uint8_t *src, size_t count, int32_t level) {
       if (src[i] > dst[i]) dst[i] = src[i];
     return;
   }
+  // (d * keep + max(d, s) * mix) >> 8 with keep + mix = 256 is d + ((q * mix) >> 8),
+  // q = max(d, s) - d being the saturated difference s - d.
   const int keep = level > 256 ? 256 : level, mix = 256 - keep;
 #ifdef __SSE2__
-  const __m128i vk = _mm_set1_epi16(static_cast<short>(keep)), vm = _mm_set1_epi16(static_cast<short>(mix));
-  const __m128i z = _mm_setzero_si128();
-  i = ByBlocks(dst, src, count, [vk, vm, z](__m128i d, __m128i s) {
-    __m128i m = _mm_max_epu8(d, s);
-    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, z), vk), _mm_mullo_epi16(_mm_unpacklo_epi8(m, z), vm));
-    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, z), vk), _mm_mullo_epi16(_mm_unpackhi_epi8(m, z), vm));
-    return _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
-  });
+  const __m128i vm = _mm_set1_epi16(static_cast<short>(mix));
+  i = ByBlocks(dst, src, count, [vm](__m128i d, __m128i s) { return _mm_add_epi8(d, ScaleBytes(_mm_subs_epu8(s, d), vm)); });
 #endif
   for (; i < count; ++i) {
     int d = dst[i], m = src[i] > d ? src[i] : d;
@@ -233,19 +212,21 @@ void LightenRow(uint8_t *dst, const uint8_t *src, size_t count, int32_t level) {
   }
 }
 
+// With p = (d * (s + 1)) >> 8 <= d and b + rest = 256, (b * d + rest * p) >> 8 is
+// d - ceil(rest * (d - p) / 256): two products per byte instead of three.
 void MultiplyRow(uint8_t *dst, const uint8_t *src, size_t count, int32_t level) {
   const int b = level < 0 ? 1 : level > 255 ? 256 : level + 1, rest = 256 - b;
   size_t i = 0;
 #ifdef __SSE2__
-  const __m128i vb = _mm_set1_epi16(static_cast<short>(b)), vr = _mm_set1_epi16(static_cast<short>(rest));
-  const __m128i one = _mm_set1_epi16(1), z = _mm_setzero_si128();
-  i = ByBlocks(dst, src, count, [vb, vr, one, z](__m128i d, __m128i s) {
-    __m128i dl = _mm_unpacklo_epi8(d, z), dh = _mm_unpackhi_epi8(d, z);
-    __m128i pl = _mm_srli_epi16(_mm_mullo_epi16(dl, _mm_add_epi16(_mm_unpacklo_epi8(s, z), one)), 8);
-    __m128i ph = _mm_srli_epi16(_mm_mullo_epi16(dh, _mm_add_epi16(_mm_unpackhi_epi8(s, z), one)), 8);
-    __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(dl, vb), _mm_mullo_epi16(pl, vr)), 8);
-    __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(dh, vb), _mm_mullo_epi16(ph, vr)), 8);
-    return _mm_packus_epi16(lo, hi);
+  const __m128i vr = _mm_set1_epi16(static_cast<short>(rest)), low = _mm_set1_epi16(0x00FF);
+  const __m128i one = _mm_set1_epi16(1), round = _mm_set1_epi16(255);
+  i = ByBlocks(dst, src, count, [vr, low, one, round](__m128i d, __m128i s) {
+    __m128i de = _mm_and_si128(d, low), dodd = _mm_srli_epi16(d, 8);
+    __m128i pe = _mm_srli_epi16(_mm_mullo_epi16(de, _mm_add_epi16(_mm_and_si128(s, low), one)), 8);
+    __m128i po = _mm_srli_epi16(_mm_mullo_epi16(dodd, _mm_add_epi16(_mm_srli_epi16(s, 8), one)), 8);
+    __m128i te = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(de, pe), vr), round), 8);
+    __m128i to = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(dodd, po), vr), round), 8);
+    return _mm_sub_epi8(d, _mm_or_si128(te, _mm_slli_epi16(to, 8)));
   });
 #endif
   for (; i < count; ++i) {
@@ -255,18 +236,38 @@ void MultiplyRow(uint8_t *dst, const uint8_t *src, size_t count, int32_t level) 
 }
 
 void MulRow8(uint8_t *dst, const uint8_t *src, size_t count) {
-  for (size_t i = 0; i < count; ++i) dst[i] = static_cast<uint8_t>((dst[i] * (src[i] + 1)) >> 8);
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i low = _mm_set1_epi16(0x00FF), one = _mm_set1_epi16(1);
+  for (; i + 16 <= count; i += 16) {
+    __m128i d = LoadBytes16(dst + i), s = LoadBytes16(src + i);
+    __m128i even = _mm_mullo_epi16(_mm_and_si128(d, low), _mm_add_epi16(_mm_and_si128(s, low), one));
+    __m128i odd = _mm_mullo_epi16(_mm_srli_epi16(d, 8), _mm_add_epi16(_mm_srli_epi16(s, 8), one));
+    StoreBytes16(dst + i, _mm_or_si128(_mm_srli_epi16(even, 8), _mm_andnot_si128(low, odd)));
+  }
+#endif
+  for (; i < count; ++i) dst[i] = static_cast<uint8_t>((dst[i] * (src[i] + 1)) >> 8);
 }
 
 void RevMulRow8(uint8_t *dst, const uint8_t *src, size_t count) {
-  for (size_t i = 0; i < count; ++i) dst[i] = static_cast<uint8_t>(255 - (((255 - dst[i]) * (256 - src[i])) >> 8));
+  size_t i = 0;
+#ifdef __SSE2__
+  // 255 - x is x ^ 255 for bytes; 256 - s is at most 256, so every product fits 16 bits.
+  const __m128i low = _mm_set1_epi16(0x00FF), all = _mm_set1_epi8(-1), top = _mm_set1_epi16(256);
+  for (; i + 16 <= count; i += 16) {
+    __m128i d = _mm_xor_si128(LoadBytes16(dst + i), all), s = LoadBytes16(src + i);
+    __m128i even = _mm_mullo_epi16(_mm_and_si128(d, low), _mm_sub_epi16(top, _mm_and_si128(s, low)));
+    __m128i odd = _mm_mullo_epi16(_mm_srli_epi16(d, 8), _mm_sub_epi16(top, _mm_srli_epi16(s, 8)));
+    StoreBytes16(dst + i, _mm_xor_si128(_mm_or_si128(_mm_srli_epi16(even, 8), _mm_andnot_si128(low, odd)), all));
+  }
+#endif
+  for (; i < count; ++i) dst[i] = static_cast<uint8_t>(255 - (((255 - dst[i]) * (256 - src[i])) >> 8));
 }
 
+// Four bytes per palette entry are moved at once; the fourth lands on the next pixel's
+// first byte, which that pixel then overwrites, and the last pixel moves three.
 void PaletteRow24(uint8_t *dst, const uint8_t *indices, const uint8_t *palette, size_t pixels) {
-  for (size_t p = 0; p < pixels; ++p) {
-    const uint8_t *e = palette + 4 * indices[p];
-    dst[3 * p] = e[0];
-    dst[3 * p + 1] = e[1];
-    dst[3 * p + 2] = e[2];
-  }
+  if (pixels == 0) return;
+  for (size_t p = 0; p + 1 < pixels; ++p) memcpy(dst + 3 * p, palette + 4 * indices[p], 4);
+  memcpy(dst + 3 * (pixels - 1), palette + 4 * indices[pixels - 1], 3);
 }
