@@ -1,5 +1,5 @@
-// Pixel kernels at 800x600: megapixels per second of the main page operations, beside
-// a plain memcpy of the same bytes as the ceiling.
+// Pixel kernels at 800x600 beside a plain memcpy of the same bytes, the ceiling of any
+// operation that writes them.
 #include <stdint.h>
 #include <string.h>
 
@@ -39,39 +39,35 @@ struct BenchPages {
   }
 };
 
-// Runs fn for about a quarter of a second and reports frames as megapixels per second.
-template <class Fn>
-void Measure(const char *name, Fn fn) {
-  fn();
-  int frames = 0;
-  double start = BenchNowSeconds(), now = start;
-  while (now - start < 0.25) {
-    for (int i = 0; i < 4; ++i) fn();
-    frames += 4;
-    now = BenchNowSeconds();
-  }
-  BenchReport(name, double(frames) * kW * kH / (now - start) / 1e6, "Mpixel/s");
-}
-
 }  // namespace
 
+// Each kernel's speed as a share of memcpy of the same bytes (the 24-bit rectangle,
+// or the 8-bit one for the 8-bit kernels), timed in alternating slices.
 BENCH(kernels_800x600) {
   BenchPages p;
   const Rect all = {0, 0, kW, kH};
   std::vector<uint8_t> a(static_cast<size_t>(p.src->stride) * kH), b(a.size());
-  Measure("memcpy of a 24-bit page", [&] { memcpy(b.data(), a.data(), a.size()); });
-  Measure("FillPageRect 24-bit", [&] { Rect r = all; FillPageRect(p.dst, &r, 0x123456); });
-  Measure("PageCopyRect 24-bit", [&] { PageCopyRect(p.src, &all, p.dst, &all); });
+  std::vector<uint8_t> a8(static_cast<size_t>(p.alpha->stride) * kH), b8(a8.size());
+  auto memcpy24 = [&] { memcpy(b.data(), a.data(), a.size()); };
+  auto memcpy8 = [&] { memcpy(b8.data(), a8.data(), a8.size()); };
+  auto report = [&](const char *name, auto fn) { BenchReportRatio(name, BenchSpeedRounds(memcpy24, fn), "memcpy"); };
+  report("FillPageRect 24-bit", [&] { Rect r = all; FillPageRect(p.dst, &r, 0x123456); });
+  report("PageCopyRect 24-bit", [&] { PageCopyRect(p.src, &all, p.dst, &all); });
   SetRowBlendMmxOverride(1);
-  Measure("PageBlendRect 24-bit, MMX form", [&] { PageBlendRect(p.src, &all, p.dst, &all, 100); });
+  report("PageBlendRect 24-bit level 100, MMX form", [&] { PageBlendRect(p.src, &all, p.dst, &all, 100); });
   SetRowBlendMmxOverride(0);
-  Measure("PageBlendRect 24-bit, table form", [&] { PageBlendRect(p.src, &all, p.dst, &all, 100); });
+  report("PageBlendRect 24-bit level 100, table form", [&] { PageBlendRect(p.src, &all, p.dst, &all, 100); });
   SetRowBlendMmxOverride(-1);
-  Measure("AlphaBlendByPage 24-bit", [&] { AlphaBlendByPage(p.src, &all, p.dst, &all, 0); });
-  Measure("AlphaBlendByPage 24-bit, level 100", [&] { AlphaBlendByPage(p.src, &all, p.dst, &all, 100); });
-  Measure("FillColorThroughMask", [&] { FillColorThroughMask(p.mask, &all, p.dst, &all, 0xFFFFFF); });
-  Measure("AddBlend24 level 0", [&] { AddBlend24(p.src, &all, p.dst, &all, 0); });
-  Measure("AddBlend24 level 100", [&] { AddBlend24(p.src, &all, p.dst, &all, 100); });
-  Measure("LightenBlend24 level 100", [&] { LightenBlend24(p.src, &all, p.dst, &all, 100); });
-  Measure("MultiplyBlend24 level 100", [&] { MultiplyBlend24(p.src, &all, p.dst, &all, 100); });
+  report("PageBlendRect 8-bit onto 24-bit level 100", [&] { PageBlendRect(p.mask, &all, p.dst, &all, 100); });
+  report("AlphaBlendByPage 24-bit level 0", [&] { AlphaBlendByPage(p.src, &all, p.dst, &all, 0); });
+  report("AlphaBlendByPage 24-bit level 100", [&] { AlphaBlendByPage(p.src, &all, p.dst, &all, 100); });
+  report("FillColorThroughMask", [&] { FillColorThroughMask(p.mask, &all, p.dst, &all, 0xFFFFFF); });
+  report("AddBlend24 level 0", [&] { AddBlend24(p.src, &all, p.dst, &all, 0); });
+  report("AddBlend24 level 100", [&] { AddBlend24(p.src, &all, p.dst, &all, 100); });
+  report("LightenBlend24 level 0", [&] { LightenBlend24(p.src, &all, p.dst, &all, 0); });
+  report("LightenBlend24 level 100", [&] { LightenBlend24(p.src, &all, p.dst, &all, 100); });
+  report("MultiplyBlend24 level 100", [&] { MultiplyBlend24(p.src, &all, p.dst, &all, 100); });
+  PageRecord *plane = CreatePage8(kW, kH, 0);
+  BenchReportRatio("MulCopyMask8", BenchSpeedRounds(memcpy8, [&] { MulCopyMask8(p.mask, &all, plane, &all); }), "memcpy");
+  ReleasePage(plane, 1);
 }

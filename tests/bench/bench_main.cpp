@@ -29,6 +29,15 @@ void BenchReport(const char *name, double value, const char *unit) {
   fflush(stdout);
 }
 
+void BenchReportRatio(const char *name, const std::vector<double> &rounds, const char *anchor) {
+  std::vector<double> sorted = rounds;
+  std::sort(sorted.begin(), sorted.end());
+  double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+  printf("%-48s %7.2f x %s (rounds %.2f-%.2f)\n", name, median, anchor, sorted.empty() ? 0 : sorted.front(),
+         sorted.empty() ? 0 : sorted.back());
+  fflush(stdout);
+}
+
 int main(int argc, char **argv) {
   const char *filter = argc > 1 ? argv[1] : "";
   for (const BenchCase &c : Cases())
