@@ -13,17 +13,21 @@ struct AdpcmChannel {
   int delta, s1, s2, c1, c2;
 };
 
-static int16_t NextSample(AdpcmChannel &ch, int code) {
-  int signedCode = code >= 8 ? code - 16 : code;
-  // 64-bit sum: a file's own coefficients may be anything a 16-bit value holds.
-  int64_t predicted = (static_cast<int64_t>(ch.s1) * ch.c1 + static_cast<int64_t>(ch.s2) * ch.c2) >> 8;
-  int64_t sample = signedCode * ch.delta + predicted;
-  if (sample < -32768) sample = -32768;
-  if (sample > 32767) sample = 32767;
-  int delta = static_cast<int16_t>((kAdaptation[code] * ch.delta) >> 8);
+// One code (0..15, taken as -8..7) of a channel. Everything fits 32 bits: the samples
+// and coefficients are 16-bit, so each product lies in [-2^30 + 2^15, 2^30] and their
+// sum in [-2^31 + 2^16, 2^31]; only the top end overflows, so the sum is formed 2^16
+// lower and the 2^16 / 256 = 256 added back after the shift (exact, 2^16 being a
+// multiple of 256). The code times the 16-bit delta and the adaptation product are
+// far inside 32 bits.
+static inline int16_t NextSample(AdpcmChannel &ch, int code) {
+  const int signedCode = (code ^ 8) - 8;
+  const int predicted = ((ch.s1 * ch.c1 + (ch.s2 * ch.c2 - 65536)) >> 8) + 256;
+  int sample = signedCode * ch.delta + predicted;
+  sample = sample < -32768 ? -32768 : sample > 32767 ? 32767 : sample;
+  const int delta = static_cast<int16_t>((kAdaptation[code] * ch.delta) >> 8);
   ch.delta = delta < 16 ? 16 : delta;
   ch.s2 = ch.s1;
-  ch.s1 = static_cast<int>(sample);
+  ch.s1 = sample;
   return static_cast<int16_t>(sample);
 }
 
@@ -63,11 +67,26 @@ size_t DecodeMsAdpcm(const WaveFormat *source, size_t source_size, const uint8_t
     if (codes > wanted) codes = wanted;
     codes -= codes % channels;  // whole frames only
     if (written + codes > capacity) codes = (capacity - written) - (capacity - written) % channels;
+    // Two codes per byte, high nibble first: one frame of a stereo block, two samples
+    // of a mono one (whose last byte may be half used).
     const uint8_t *data = b + headerSize;
-    for (size_t i = 0; i < codes; ++i) {
-      int code = (i & 1) ? (data[i >> 1] & 15) : (data[i >> 1] >> 4);
-      out[written++] = NextSample(ch[i % channels], code);
+    int16_t *o = out + written;
+    const size_t bytes = codes / 2;
+    if (channels == 2) {
+      AdpcmChannel left = ch[0], right = ch[1];
+      for (size_t i = 0; i < bytes; ++i) {
+        o[2 * i] = NextSample(left, data[i] >> 4);
+        o[2 * i + 1] = NextSample(right, data[i] & 15);
+      }
+    } else {
+      AdpcmChannel mono = ch[0];
+      for (size_t i = 0; i < bytes; ++i) {
+        o[2 * i] = NextSample(mono, data[i] >> 4);
+        o[2 * i + 1] = NextSample(mono, data[i] & 15);
+      }
+      if (codes & 1) o[2 * bytes] = NextSample(mono, data[bytes] >> 4);
     }
+    written += codes;
     if (blockLength < blockAlign) break;
   }
   return written * 2;

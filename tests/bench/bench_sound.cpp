@@ -102,6 +102,39 @@ BENCH(sound_decode_ogg) {
   BenchReport("sound: Ogg 44.1 kHz stereo, one minute", bytes / (kRate * 4.0) / spent, "x real time");
 }
 
+// The anchor: a plain stereo decoder of whole blocks as a textbook writes it (32-bit
+// sums, two codes per byte), without the engine's checks of the format and the output.
+static size_t PlainAdpcmStereo(const int16_t (*coef)[2], const uint8_t *in, size_t length, size_t align,
+                               size_t perBlock, int16_t *out) {
+  static const int kAdapt[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
+  int16_t *o = out;
+  for (size_t pos = 0; pos + align <= length; pos += align) {
+    const uint8_t *b = in + pos;
+    int c1[2], c2[2], delta[2], s1[2], s2[2];
+    for (int c = 0; c < 2; ++c) {
+      c1[c] = coef[b[c]][0], c2[c] = coef[b[c]][1];
+      delta[c] = int16_t(b[2 + 2 * c] | b[3 + 2 * c] << 8);
+      s1[c] = int16_t(b[6 + 2 * c] | b[7 + 2 * c] << 8);
+      s2[c] = int16_t(b[10 + 2 * c] | b[11 + 2 * c] << 8);
+    }
+    *o++ = int16_t(s2[0]), *o++ = int16_t(s2[1]), *o++ = int16_t(s1[0]), *o++ = int16_t(s1[1]);
+    for (size_t i = 0; i < perBlock - 2; ++i) {
+      const int byte = b[14 + i];
+      for (int c = 0; c < 2; ++c) {
+        const int code = c == 0 ? byte >> 4 : byte & 15;
+        int sample = ((code ^ 8) - 8) * delta[c] + ((s1[c] * c1[c] + s2[c] * c2[c]) >> 8);
+        sample = sample < -32768 ? -32768 : sample > 32767 ? 32767 : sample;
+        const int d = int16_t((kAdapt[code] * delta[c]) >> 8);
+        delta[c] = d < 16 ? 16 : d;
+        s2[c] = s1[c];
+        s1[c] = sample;
+        *o++ = int16_t(sample);
+      }
+    }
+  }
+  return size_t(o - out) * 2;
+}
+
 BENCH(sound_decode_adpcm) {
   // The fmt body of 2,048-byte stereo blocks (2,036 frames each) with the standard
   // coefficients, and a minute of blocks with valid headers and varied codes.
@@ -123,11 +156,24 @@ BENCH(sound_decode_adpcm) {
     p[2] = 32, p[3] = 0, p[4] = 32, p[5] = 0;  // deltas
   }
   std::vector<int16_t> out(4 * 8192 / 2);
-  double start = BenchNowSeconds(), bytes = 0;
-  for (size_t pos = 0; pos < data.size(); pos += 8192) {
-    size_t n = data.size() - pos < 8192 ? data.size() - pos : 8192;
-    bytes += DecodeMsAdpcm(reinterpret_cast<const WaveFormat *>(fmt), sizeof fmt, &data[pos], n, out.data(), 4 * n);
-  }
+  // Both decode the minute in the stream engine's read units of 8,192 bytes.
+  double bytes = 0;
+  auto engine = [&] {
+    bytes = 0;
+    for (size_t pos = 0; pos < data.size(); pos += 8192) {
+      size_t n = data.size() - pos < 8192 ? data.size() - pos : 8192;
+      bytes += DecodeMsAdpcm(reinterpret_cast<const WaveFormat *>(fmt), sizeof fmt, &data[pos], n, out.data(), 4 * n);
+    }
+  };
+  auto plain = [&] {
+    for (size_t pos = 0; pos < data.size(); pos += 8192) {
+      size_t n = data.size() - pos < 8192 ? data.size() - pos : 8192;
+      PlainAdpcmStereo(kCoef, &data[pos], n, 2048, 2036, out.data());
+    }
+  };
+  double start = BenchNowSeconds();
+  engine();
   double spent = BenchNowSeconds() - start;
   BenchReport("sound: MS ADPCM 44.1 kHz stereo, one minute", bytes / (kRate * 4.0) / spent, "x real time");
+  BenchReportRatio("sound: MS ADPCM DecodeMsAdpcm", BenchSpeedRounds(plain, engine, 7, 0.1), "a plain decoding loop");
 }

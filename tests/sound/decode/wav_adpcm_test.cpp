@@ -180,3 +180,70 @@ TEST(MsAdpcm, BadInputNeverOverruns) {
                                                      reinterpret_cast<const uint8_t *>(a.data.data()), align,
                                                      capped.data(), 4 * align));
 }
+
+// The decoder's 32-bit prediction against a 64-bit one, with coefficient tables and
+// block headers at the ends of the 16-bit range (both products at 2^30 is the one sum
+// that leaves 32 bits) and random codes, mono and stereo.
+TEST(MsAdpcm, ExtremeCoefficientsAndSamplesMatchWideArithmetic) {
+  static const int16_t kPairs[][2] = {{-32768, -32768}, {32767, 32767}, {-32768, 32767}, {32767, -32768}, {256, 0}, {512, -256}};
+  static const int kAdapt[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
+  const int pairs = sizeof kPairs / sizeof kPairs[0];
+  uint32_t seed = 99;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (uint16_t channels = 1; channels <= 2; ++channels) {
+    const uint16_t align = 64;
+    const uint16_t perBlock = static_cast<uint16_t>(2 + (align - 7 * channels) * 2 / channels);
+    std::string extra;
+    PutU16(extra, perBlock);
+    PutU16(extra, pairs);
+    for (const auto &p : kPairs) PutU16(extra, static_cast<uint16_t>(p[0])), PutU16(extra, static_cast<uint16_t>(p[1]));
+    const std::string body = FmtBody(Adpcm(channels, align), extra);
+    std::string data;
+    for (int block = 0; block < 40; ++block) {
+      std::string b(align, 0);
+      for (int c = 0; c < channels; ++c) {
+        b[c] = static_cast<char>((block / 2) % pairs);
+        const int16_t delta = static_cast<int16_t>(block % 3 == 0 ? 32767 : block % 3 == 1 ? -7 : next());
+        const int16_t sample = static_cast<int16_t>(block % 2 ? -32768 : next());
+        for (int k = 0; k < 3; ++k) {
+          const int16_t v = k == 0 ? delta : sample;
+          b[channels + 2 * channels * k + 2 * c] = static_cast<char>(v & 255);
+          b[channels + 2 * channels * k + 2 * c + 1] = static_cast<char>((v >> 8) & 255);
+        }
+      }
+      for (size_t i = 7 * channels; i < align; ++i) b[i] = static_cast<char>(block & 1 ? 0x77 : next());
+      data += b;
+    }
+    // 64-bit reference of the same block layout.
+    std::vector<int16_t> want;
+    for (size_t pos = 0; pos < data.size(); pos += align) {
+      const uint8_t *b = reinterpret_cast<const uint8_t *>(data.data() + pos);
+      int64_t delta[2], s1[2], s2[2], c1[2], c2[2];
+      for (int c = 0; c < channels; ++c) {
+        c1[c] = kPairs[b[c]][0], c2[c] = kPairs[b[c]][1];
+        delta[c] = static_cast<int16_t>(b[channels + 2 * c] | b[channels + 2 * c + 1] << 8);
+        s1[c] = static_cast<int16_t>(b[3 * channels + 2 * c] | b[3 * channels + 2 * c + 1] << 8);
+        s2[c] = static_cast<int16_t>(b[5 * channels + 2 * c] | b[5 * channels + 2 * c + 1] << 8);
+      }
+      for (int c = 0; c < channels; ++c) want.push_back(static_cast<int16_t>(s2[c]));
+      for (int c = 0; c < channels; ++c) want.push_back(static_cast<int16_t>(s1[c]));
+      for (size_t i = 0; i < static_cast<size_t>(perBlock - 2) * channels; ++i) {
+        const int code = i & 1 ? b[7 * channels + i / 2] & 15 : b[7 * channels + i / 2] >> 4;
+        const int c = static_cast<int>(i % channels);
+        int64_t s = (code >= 8 ? code - 16 : code) * delta[c] + ((s1[c] * c1[c] + s2[c] * c2[c]) >> 8);
+        s = s < -32768 ? -32768 : s > 32767 ? 32767 : s;
+        int64_t d = static_cast<int16_t>((kAdapt[code] * delta[c]) >> 8);
+        delta[c] = d < 16 ? 16 : d;
+        s2[c] = s1[c];
+        s1[c] = s;
+        want.push_back(static_cast<int16_t>(s));
+      }
+    }
+    std::vector<int16_t> got(want.size() + 8, 0x5555);
+    const size_t made = DecodeMsAdpcm(reinterpret_cast<const WaveFormat *>(body.data()), body.size(),
+                                      reinterpret_cast<const uint8_t *>(data.data()), data.size(), got.data(), 2 * got.size());
+    ASSERT_EQ(made, 2 * want.size()) << channels;
+    got.resize(want.size());
+    EXPECT_TRUE(got == want) << channels << " channels";
+  }
+}
