@@ -8,9 +8,41 @@
 #include <stdlib.h>
 #include <string.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "core/util/sjis.h"
 #include "sound/sound_files.h"
 #include "sound/sound_reader.h"
+
+void OggSamplesToPcm16(float *const *pcm, int channels, int frames, int16_t *out) {
+  int i = 0;
+#ifdef __SSE2__
+  // Four samples at a time with the scalar rule's exact steps: the same product,
+  // NaN to 0, clamped in float, truncated; packing to 16 bits then saturates nothing.
+  if (channels == 1 || channels == 2) {
+    const __m128 scale = _mm_set1_ps(32767.0f), lo = _mm_set1_ps(-32768.0f), hi = _mm_set1_ps(32767.0f);
+    auto convert = [&](const float *p) {
+      __m128 v = _mm_mul_ps(_mm_loadu_ps(p), scale);
+      v = _mm_and_ps(v, _mm_cmpord_ps(v, v));
+      return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, lo), hi));
+    };
+    for (; i + 8 <= frames; i += 8) {
+      __m128i a = _mm_packs_epi32(convert(pcm[0] + i), convert(pcm[0] + i + 4));
+      if (channels == 1) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), a);
+        continue;
+      }
+      __m128i b = _mm_packs_epi32(convert(pcm[1] + i), convert(pcm[1] + i + 4));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 2 * i), _mm_unpacklo_epi16(a, b));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 2 * i + 8), _mm_unpackhi_epi16(a, b));
+    }
+  }
+#endif
+  for (; i < frames; ++i)
+    for (int c = 0; c < channels; ++c) out[channels * i + c] = OggSampleToPcm16(pcm[c][i]);
+}
 
 int IsOggName(const char *name) { return strstr(name, ".ogg") != nullptr; }
 int IsWavName(const char *name) { return strstr(name, ".wav") != nullptr; }
@@ -111,10 +143,13 @@ struct PcmBlock {
   size_t size, capacity;
 };
 
+// The block starts at one step and doubles, so a call that decodes seconds of audio
+// (silence packs many into one chunk) moves each byte a bounded number of times.
 static int GrowBlock(PcmBlock &b, size_t need) {
   if (need <= b.capacity) return 1;
   size_t capacity = b.capacity;
-  while (capacity < need) capacity += OGG_BLOCK_STEP;
+  const size_t step = OGG_BLOCK_STEP;
+  while (capacity < need) capacity += capacity < step ? step : capacity;
   uint8_t *p = static_cast<uint8_t *>(realloc(b.data, capacity));
   if (!p) return 0;
   b.data = p;
@@ -132,9 +167,7 @@ static int DrainPcm(OggStreamDecoder *d, PcmBlock &b) {
     int take = frames < most ? frames : most;
     size_t need = b.size + static_cast<size_t>(take) * channels * 2;
     if (!GrowBlock(b, need)) return 0;
-    int16_t *o = reinterpret_cast<int16_t *>(b.data + b.size);
-    for (int i = 0; i < take; ++i)
-      for (int c = 0; c < channels; ++c) *o++ = OggSampleToPcm16(pcm[c][i]);
+    OggSamplesToPcm16(pcm, channels, take, reinterpret_cast<int16_t *>(b.data + b.size));
     b.size = need;
     vorbis_synthesis_read(&d->dsp, take);
   }
@@ -202,20 +235,30 @@ int32_t OggStreamDecode(OggStreamDecoder *d, int32_t wanted, uint8_t **out) {
   if (d->leftover) {
     // The kept rest comes alone, but never more than four times the request at once:
     // a passage of silence packs seconds into one chunk, and a ring takes only so much.
+    // Pieces are taken from the front without moving what stays.
     int32_t most = 4 * wanted;
+    const uint8_t *rest = d->leftover + d->leftover_taken;
     if (d->leftover_size > most) {
       uint8_t *piece = static_cast<uint8_t *>(malloc(static_cast<size_t>(most)));
       if (!piece) return 0;
-      memcpy(piece, d->leftover, static_cast<size_t>(most));
-      memmove(d->leftover, d->leftover + most, static_cast<size_t>(d->leftover_size - most));
+      memcpy(piece, rest, static_cast<size_t>(most));
+      d->leftover_taken += most;
       d->leftover_size -= most;
       *out = piece;
       return most;
     }
-    *out = d->leftover;
     int32_t n = d->leftover_size;
+    if (d->leftover_taken == 0) {
+      *out = d->leftover;
+    } else {
+      *out = static_cast<uint8_t *>(malloc(static_cast<size_t>(n > 0 ? n : 1)));
+      if (!*out) return 0;
+      memcpy(*out, rest, static_cast<size_t>(n));
+      free(d->leftover);
+    }
     d->leftover = nullptr;
     d->leftover_size = 0;
+    d->leftover_taken = 0;
     d->events = d->leftover_events;
     d->leftover_events = 0;
     return n;
@@ -275,6 +318,7 @@ int32_t OggStreamDecode(OggStreamDecoder *d, int32_t wanted, uint8_t **out) {
     if (d->leftover) {
       memcpy(d->leftover, b.data + most, b.size - most);
       d->leftover_size = static_cast<int32_t>(b.size - most);
+      d->leftover_taken = 0;
       d->leftover_events = events;
       d->events = 0;
       b.size = most;

@@ -40,7 +40,8 @@ struct OggStreamDecoder {
   FILE *file;
   int on_loop_file;
   uint8_t *leftover;
-  int32_t leftover_size;
+  int32_t leftover_size;   // bytes still to return, starting at leftover + leftover_taken
+  int32_t leftover_taken;
   int32_t consumed;      // bytes of the current place read in this pass
   int headers_ready;
   int pass_ended;
@@ -63,6 +64,10 @@ void OggStreamReplace(OggStreamDecoder *d, const char *name, const char *loop_na
 int OggStreamPassEnded(const OggStreamDecoder *d);
 int OggStreamLoopMode(const OggStreamDecoder *d);
 void OggStreamClose(OggStreamDecoder *d);
+
+// Decoded float samples (one array per channel) as interleaved 16 bits, by
+// OggSampleToPcm16.
+void OggSamplesToPcm16(float *const *pcm, int channels, int frames, int16_t *out);
 
 // A decoded float sample as 16 bits: times 32,767, truncated toward zero, clamped.
 inline int16_t OggSampleToPcm16(float sample) {

@@ -7,6 +7,7 @@
 
 #include <math.h>
 #include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
 
 #include <string>
 #include <vector>
@@ -80,14 +81,22 @@ static int EncodeMinute(const char *path) {
   return fclose(out) == 0;
 }
 
-BENCH(sound_decode_ogg) {
-  const char *path = "dorvak_bench_minute.ogg";
-  SoundSetFileOps(nullptr);
-  if (!EncodeMinute(path)) {
-    printf("sound_decode_ogg: cannot write %s\n", path);
-    return;
-  }
-  double start = BenchNowSeconds();
+// The anchor: the file-level library's bare read loop over the same file, 4 KB of
+// 16-bit PCM per call.
+static double BareOvReadLoop(const char *path) {
+  OggVorbis_File vf;
+  if (ov_fopen(path, &vf) != 0) return 0;
+  static char pcm[4096];
+  double bytes = 0;
+  int section = 0;
+  long got;
+  while ((got = ov_read(&vf, pcm, sizeof pcm, 0, 2, 1, &section)) > 0) bytes += got;
+  ov_clear(&vf);
+  return bytes;
+}
+
+// The engine's decoder in the stream engine's fill units, the minute played once.
+static double EngineOggLoop(const char *path) {
   OggStreamDecoder *d = OggStreamOpen(path, "", 0);
   double bytes = 0;
   for (int calls = 0; d && calls < 100000; ++calls) {
@@ -96,10 +105,25 @@ BENCH(sound_decode_ogg) {
     free(block);
     if (d->events & OGG_EVENT_LAST_PASS) break;
   }
-  double spent = BenchNowSeconds() - start;
   OggStreamClose(d);
-  remove(path);
+  return bytes;
+}
+
+BENCH(sound_decode_ogg) {
+  const char *path = "dorvak_bench_minute.ogg";
+  SoundSetFileOps(nullptr);
+  if (!EncodeMinute(path)) {
+    printf("sound_decode_ogg: cannot write %s\n", path);
+    return;
+  }
+  double start = BenchNowSeconds();
+  double bytes = EngineOggLoop(path);
+  double spent = BenchNowSeconds() - start;
   BenchReport("sound: Ogg 44.1 kHz stereo, one minute", bytes / (kRate * 4.0) / spent, "x real time");
+  if (bytes != BareOvReadLoop(path)) printf("sound_decode_ogg: the two loops decoded different lengths\n");
+  BenchReportRatio("sound: Ogg OggStreamDecode", BenchSpeedRounds([&] { BareOvReadLoop(path); }, [&] { EngineOggLoop(path); }, 15, 0.05),
+                   "a bare ov_read loop");
+  remove(path);
 }
 
 // The anchor: a plain stereo decoder of whole blocks as a textbook writes it (32-bit

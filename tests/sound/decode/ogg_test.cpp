@@ -4,6 +4,8 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "sound/ogg_decoder.h"
@@ -229,4 +231,30 @@ TEST(OggDecoder, SampleConversion) {
   } cases[] = {{1.0f, 32767}, {-1.0f, -32767}, {-1.5f, -32768}, {1.5f, 32767},
                {0.5f, 16383}, {-0.5f, -16383}, {0.0f, 0},        {NAN, 0}};
   for (const auto &c : cases) EXPECT_EQ(c.out, OggSampleToPcm16(c.in)) << c.in;
+}
+
+TEST(OggDecoder, RowConversionEqualsTheSampleRule) {
+  // Every frame count up to 67, mono to three channels, with values around the clamp
+  // points, infinities and NaN; the word after the row stays untouched.
+  const float special[] = {1.0f, -1.0f, 1.5f, -1.5f, 0.0f, -0.0f, NAN, INFINITY, -INFINITY, 32768.0f / 32767.0f,
+                           -32769.0f / 32767.0f, 1e30f, -1e30f, 0.99999f, -0.99999f, 3e-5f, -3e-5f};
+  uint32_t seed = 5;
+  for (int channels = 1; channels <= 3; ++channels)
+    for (int frames = 1; frames <= 67; ++frames) {
+      std::vector<std::vector<float>> planes(channels, std::vector<float>(frames));
+      for (auto &plane : planes)
+        for (float &v : plane) {
+          seed = seed * 1103515245u + 12345u;
+          v = seed % 4 == 0 ? special[(seed >> 8) % (sizeof special / sizeof special[0])]
+                            : (static_cast<float>((seed >> 8) & 0xFFFF) / 32768.0f - 1.0f) * 1.2f;
+        }
+      std::vector<float *> pcm;
+      for (auto &plane : planes) pcm.push_back(plane.data());
+      std::vector<int16_t> out(channels * frames + 1, 0x5555);
+      OggSamplesToPcm16(pcm.data(), channels, frames, out.data());
+      for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+          ASSERT_EQ(out[channels * i + c], OggSampleToPcm16(planes[c][i])) << channels << " channels, frame " << i;
+      EXPECT_EQ(out.back(), 0x5555);
+    }
 }
