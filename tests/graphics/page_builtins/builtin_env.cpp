@@ -2,15 +2,21 @@
 // argument globals of PAGES.DVO.
 #include "tests/graphics/page_builtins/builtin_env.h"
 
-#include <windows.h>
+#include <string.h>
 
-#include "core/datafs/datafile.h"
 #include "core/interp/script_error.h"
 #include "core/interp/script_vars.h"
 #include "core/util/crc.h"
+#ifdef _WIN32
+#include <windows.h>
+
+#include "core/datafs/datafile.h"
 #include "graphics/page_builtins.h"
 #include "graphics/picture_cache.h"
 #include "graphics/picture_formats.h"
+#else
+#include "graphics/page_builtin_tables.h"
+#endif
 
 static void SetGlobal(const std::string &name, Item it) {
   it.hash = Crc32String(name.c_str());
@@ -18,22 +24,33 @@ static void SetGlobal(const std::string &name, Item it) {
   FindOrCreateVariable(&it, nullptr);
 }
 
+// The native build has no pictures and no configuration: only the page and the
+// transforming-copy tables are registered there.
 void PageBuiltins::SetUpTestSuite() {
+#ifdef _WIN32
   char full[MAX_PATH];
   GetFullPathNameA("game", sizeof full, full, nullptr);
   SetDataFolder(full);
   RegisterPageBuiltins();
+#else
+  RegisterPageCoreBuiltinTable();
+  RegisterTransformBuiltinTable();
+#endif
 }
 
 void PageBuiltins::SetUp() {
   InterpTest::SetUp();
+#ifdef _WIN32
   ClearPictureCache();
   ForgetPictureFiles();
   SetPictureCacheBudget(1 << 20);
+#endif
 }
 
 void PageBuiltins::TearDown() {
+#ifdef _WIN32
   ClearPictureCache();
+#endif
   while (FirstPage()) ReleasePage(FirstPage(), 1);
   InterpTest::TearDown();
 }

@@ -7,15 +7,14 @@
 
 #include "core/interp/diag_mode.h"
 #include "graphics/page_users.h"
+#ifdef _WIN32
 #include "graphics/picture_cache.h"
+#endif
 #include "tests/graphics/page_builtins/builtin_env.h"
 
 namespace {
 
 PageRecord *P(int32_t handle) { return PageFromHandle(handle); }
-
-// blue, green, red of the fixture pictures at x, y as 0x00BBGGRR
-int32_t Colour(int x, int y) { return (30 + x + y) | (20 + y) << 8 | (10 + x) << 16; }
 
 TEST_F(PageBuiltins, PagesFromSizes) {
   PageRecord *p = P(Call("page_create", {0, 5}));
@@ -54,6 +53,10 @@ TEST_F(PageBuiltins, PagesFromSizes) {
   EXPECT_EQ(Call("get_alfapage", {99}), 0);
   EXPECT_NE(Message().find("get_alfapage : 指定ページが存在しません"), std::string::npos);
 }
+
+#ifdef _WIN32  // pictures come through the Windows data file system
+// blue, green, red of the fixture pictures at x, y as 0x00BBGGRR
+int32_t Colour(int x, int y) { return (30 + x + y) | (20 + y) << 8 | (10 + x) << 16; }
 
 TEST_F(PageBuiltins, PagesFromEachPictureFormat) {
   for (const char *name : {"p24", "b24.bmp", "r24", "folder\\p24.jpg"}) {
@@ -113,6 +116,8 @@ TEST_F(PageBuiltins, AlphaCompanionsOnlyOfThePicturesSizeAndEightBit) {
   EXPECT_EQ(Call("page_release", {p}), 0);
   EXPECT_EQ(CountPages(), before + 2);
 }
+
+#endif
 
 int32_t g_heldHandle, g_spriteHandle;
 PageRecord *g_spriteSource;
@@ -218,6 +223,7 @@ TEST_F(PageBuiltins, DrawModePixelsAndColourValues) {
   EXPECT_EQ(Call("rgba", {1, 2, 3, 999}), int32_t(0xFF030201u));
 }
 
+#ifdef _WIN32
 TEST_F(PageBuiltins, PicUnpack) {
   // A 24-bit picture at a negative x: its right part at the page's left edge.
   PageRecord *p = P(Call("page_create", {8, 6}));
@@ -285,5 +291,6 @@ TEST_F(PageBuiltins, PicUnpack) {
   // Every shared load was handed back.
   for (const PictureCacheEntry *e = PictureCacheHead(); e; e = e->next) EXPECT_EQ(e->users, 0) << e->name;
 }
+#endif
 
 }  // namespace

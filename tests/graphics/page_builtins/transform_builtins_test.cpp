@@ -153,6 +153,7 @@ TEST_F(Transform, RotateStretchAndMosaicFromScripts) {
                   {{src, 0, 0, 5, 5, m8, 0, 0, 2}, "8Bitには対応していません"});
 }
 
+#ifdef _WIN32  // the zoom reads the client size from the configuration
 struct Steered {
   int shifts = 0, layouts = 0;
   int32_t x = 0, y = 0, w = 0, h = 0;
@@ -192,6 +193,7 @@ TEST_F(Transform, DisplayOffsetAndZoomSteerThePresentation) {
   SetScreenSteering({nullptr, nullptr});
   EXPECT_EQ(Call("grp_zoom", {2.0}), 0);  // without a presentation the values are dropped
 }
+#endif
 
 TEST_F(Transform, HostileArgumentsToEveryBuiltin) {
   ForceDiagMode(1);  // product mode: the refusals are silent, so no box per call
@@ -224,12 +226,10 @@ TEST_F(Transform, HostileArgumentsToEveryBuiltin) {
         else if (kind == 's') args.emplace_back(pick % 2 ? "p24" : "nothing");
         else if (kind == 'a') args.emplace_back(Table(pick * 40, [](int i) { return i * 9973 - 5000; }));
         else if (k == 0 || pick == 3) args.emplace_back(pick % 2 ? p24 : p8);
-        else if (pick == 5 && !strcmp(name, "page_create")) args.emplace_back(3);  // no huge allocations
         else args.emplace_back(ints[pick]);
       }
-      if ((!strcmp(name, "page_create") || !strcmp(name, "page_create_withalfa")) &&
-          int64_t(args[0].i) * args[1].i > 4096)
-        continue;
+      // Page sizes stay small: a huge page is a real allocation, not a hostile argument.
+      if (!strncmp(name, "page_create", 11) && (args[0].i > 64 || args[1].i > 64)) continue;
       Call(name, args);
     }
   }
