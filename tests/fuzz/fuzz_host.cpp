@@ -1,9 +1,12 @@
-// Host calls of the fuzz harness that runs objects; they take the place of the native
-// host files at link time.
+// Host calls and allocation of the fuzz harness that runs objects; they take the place
+// of the native host files at link time.
 #include "tests/fuzz/fuzz_host.h"
+
+#include <stdlib.h>
 
 #include "core/platform/diag_host.h"
 #include "core/platform/interp_host.h"
+#include "core/platform/memalloc.h"
 
 enum { RETRIES_PER_INPUT = 16 };
 
@@ -27,3 +30,16 @@ int HostScriptBox(int, int, const char *) { return 1; }
 void HostTraceBox(const char *) {}
 void HostClipboardText(const char *) {}
 int32_t HostDeveloperOption(int) { return 0; }
+
+// Allocation as in the native build (exact blocks), refused once the live heap would
+// pass what a 32-bit engine can hold: a script's huge arrays then meet the failure
+// path they meet in the game instead of exhausting the fuzzer's memory.
+
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+
+static const size_t kHeapCap = size_t(256) << 20;
+
+static int Fits(size_t size) { return size <= kHeapCap && __sanitizer_get_current_allocated_bytes() <= kHeapCap - size; }
+
+void *MemAlloc(size_t size) { return Fits(size) ? malloc(size) : nullptr; }
+void *MemRealloc(void *pointer, size_t size) { return Fits(size) ? realloc(pointer, size ? size : 1) : nullptr; }
