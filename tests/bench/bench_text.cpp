@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/font_builtins.h"
 #include "graphics/font_host.h"
 #include "graphics/font_render.h"
 #include "graphics/font_style.h"
@@ -50,10 +51,16 @@ BENCH(text_line_40_chars) {
   const double drawn = SecondsPerCall([&] { DrawTextRun(&style, page, line.c_str(), nullptr, nullptr, 0); });
   OpenGlyphCache(style.face, style.size, style.width);
   const double cached = SecondsPerCall([&] { DrawTextRun(&style, page, line.c_str(), nullptr, nullptr, 0); });
+  // As in the engine: the user's font options read from the registry at every run.
+  InstallFontHostDefaults();
+  FontHooks().clientWidth = [] { return int32_t(1024); };
+  FontHooks().loadSaveDisabled = [] { return int32_t(1); };
+  const double registry = SecondsPerCall([&] { DrawTextRun(&style, page, line.c_str(), nullptr, nullptr, 0); });
   SaveGlyphCache();
   BenchReport("text: memcpy of the line's box", copy * 1e6, "us");
   BenchReport("text: 40 characters, size 24, edge 4, rasterised (x memcpy)", drawn / copy, "x");
   BenchReport("text: 40 characters, size 24, edge 4, from the glyph cache (x memcpy)", cached / copy, "x");
+  BenchReport("text: the same, options read from the registry (x memcpy)", registry / copy, "x");
   BenchReport("text: rasterised / cached", drawn / cached, "x");
   ReleaseTextMask();
   ReleaseTextFont();

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "core/interp/interp_hooks.h"
 #include "tests/graphics/glyphs/text_fixture.h"
 
 namespace {
@@ -231,6 +232,9 @@ TEST_F(TextRun, ScaleFontReusePitchAndSerif) {
   // Mode 2: scale 1 only while skipping.
   SetTextRenderMode(2);
   EXPECT_EQ(TextRenderScale(), 4);
+  Hooks().skip.shouldSkip = [] { return 1; };
+  EXPECT_EQ(TextRenderScale(), 1);
+  Hooks().skip.shouldSkip = HookNothing;
   SetTextRenderMode(5);
   EXPECT_EQ(TextRenderScale(), 4);
 
