@@ -301,4 +301,20 @@ put('fcd', 'three.fcd', fcd('f', 8, 12, [(0x41, 1), (0xA082, 2), (0x9F88, 3)], e
 put('fcd', 'used_past_end.fcd', fcd('f', 8, 12, [(0x41, 2)], used=99))
 put('fcd', 'short.fcd', fcd('f', 8, 12, [])[:1000])
 
+# Transforming copies: page sizes, depths and alpha pages, then operations with the
+# rectangles, angle, zooms and block size a script passes.
+def transform_op(op, s, d, angle, zx, zy, block):
+    return bytes([op]) + struct.pack('<8i3fi', *s, *d, angle, zx, zy, block)
+
+
+for flags in (0, 1, 3, 12, 13):
+    pages = bytes([flags, 20, 15, 3, 31, 17, 9])
+    ops = b''.join(transform_op(op, (1, 2, 16, 12), (-3, 1, 30, 20), angle, zx, zy, 3)
+                   for op, angle, zx, zy in ((0, 30.0, 1.5, 1.5), (0, 0.0, -1.0, 1.0), (0, 0.0, 1.0, 1.0),
+                                             (1, 0, 0, 0), (2, 0.0, 2.0, 0.7), (3, 0, 0, 0), (4, 0, 0, 0)))
+    put('transforms', 'ops%d.bin' % flags, pages + ops)
+put('transforms', 'huge.bin', bytes([3, 40, 40, 1, 40, 40, 2]) +
+    transform_op(2, (-2 ** 31, -2 ** 31, 2 ** 31 - 1, 2 ** 31 - 1), (2 ** 31 - 9, 0, 2 ** 31 - 1, 50), 0.0, 1e-9, 1e9, 0) +
+    transform_op(0, (0, 0, 40, 40), (-2 ** 31, -2 ** 31, 2 ** 31 - 1, 2 ** 31 - 1), 1e30, 1e-3, -3e38, -5))
+
 shutil.rmtree(scratch)
