@@ -18,7 +18,7 @@ static PicPair g_png;
 static char g_probePath[PIC_NAME_SIZE];
 static PngSizeInfo g_probe;  // all 0 when the probe failed
 
-static void ShowPngError() { SeamMessageBox(nullptr, "PNG エラー", "PNG エラー", MB_OK | MB_ICONERROR); }
+static void ShowPngError() { SeamMessageBox(nullptr, "PNG エラー", "PNG エラー", BOX_OK | BOX_ICONERROR); }
 
 static int SamePath(const char *cached, const char *path) {
   return cached[0] && SjisCompareNoCase(cached, path) == 0;

@@ -26,7 +26,7 @@ DataStream *DataStreamFromFile(FILE *file, const char *path, int64_t base, int64
 
 DataStream *OpenDataStreamAt(const char *path, int64_t base, int64_t size) {
   if (!path || !path[0]) return nullptr;
-  return DataStreamFromFile(fopen(path, "rb"), path, base, size);
+  return DataStreamFromFile(FileOpen(path, "rb"), path, base, size);
 }
 
 DataStream *ReopenDataPlace(const DataPlace *place) {

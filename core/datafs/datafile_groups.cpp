@@ -1,17 +1,17 @@
 // Mounting, re-mounting and releasing archive and folder groups, and the data folder.
 // A group keeps its place in the search order for the whole run; releasing it only
 // empties its tables.
-#include <io.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <windows.h>
 
 #include "core/datafs/arc_names.h"
 #include "core/datafs/datafile.h"
 #include "core/datafs/datafile_internal.h"
+#include "core/platform/file_io.h"
 #include "core/platform/memalloc.h"
 #include "core/platform/msgbox.h"
+#include "core/platform/process_exit.h"
 #include "core/util/sjis.h"
 
 static ArchiveGroup *FindGroup(const char *name) {
@@ -34,24 +34,23 @@ static void ClearTables(ArchiveGroup *g) {
   free(b);
   fclose(f);
   ErrorBox("ファイル[%s]が破損しています。再インストールしてください", name);
-  fflush(nullptr);
-  ExitProcess(static_cast<UINT>(-1));
+  EndProcessNow(-1);
 }
 
 static FILE *OpenArchiveFile(const char *name, char *path) {
   if (g_dataFs.dataFolder[0] && JoinPath(path, DATA_PATH_SIZE, g_dataFs.dataFolder, name, ".arc")) {
-    FILE *f = fopen(path, "rb");
+    FILE *f = FileOpen(path, "rb");
     if (f) return f;
   }
   if (!JoinPath(path, DATA_PATH_SIZE, "", name, ".arc")) return nullptr;
-  return fopen(path, "rb");
+  return FileOpen(path, "rb");
 }
 
 // Reads and checks header and index, then closes the file; returns the group kind.
 static int ReadArchive(ArchiveGroup *g, FILE *f, const char *path, const char *name) {
   uint8_t head[ARC_HEADER_SIZE];
   ArcHeader header = {};
-  __int64 fileSize = _filelengthi64(_fileno(f));
+  int64_t fileSize = FileLength(f);
   int version = -1;
   if (fileSize >= 0 && fread(head, 1, sizeof head, f) == sizeof head) version = ParseArcHeader(head, sizeof head, &header);
   size_t bytes = 0;
@@ -74,11 +73,6 @@ static int ReadArchive(ArchiveGroup *g, FILE *f, const char *path, const char *n
   SjisCopy(g->name, sizeof g->name, name);
   g->kind = version == 3 ? GROUP_ARCHIVE_V3 : GROUP_ARCHIVE;
   return g->kind;
-}
-
-static int IsFolder(const char *path) {
-  DWORD a = GetFileAttributesA(path);
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 static int FindGroupFolder(const char *name, char *path) {

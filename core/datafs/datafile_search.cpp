@@ -4,7 +4,6 @@
 // size and loose-time queries are variants of one walk over the candidates.
 #include <stdio.h>
 #include <string.h>
-#include <windows.h>
 
 #include "core/datafs/arc_names.h"
 #include "core/util/crc.h"
@@ -98,7 +97,7 @@ struct OpenRequest {
 
 static int OpenCandidate(const Candidate &c, void *context) {
   OpenRequest *r = static_cast<OpenRequest *>(context);
-  FILE *f = fopen(c.path, r->mode);
+  FILE *f = FileOpen(c.path, r->mode);
   if (!f) return 0;
   if (c.member && FileSeek(f, c.offset) != 0) {
     fclose(f);
@@ -176,7 +175,7 @@ static int SizeCandidate(const Candidate &c, void *context) {
     *size = static_cast<int32_t>(c.size);
     return 1;
   }
-  FILE *f = fopen(c.path, "rb");
+  FILE *f = FileOpen(c.path, "rb");
   if (!f) return 0;
   int64_t length = FileLength(f);
   fclose(f);
@@ -194,16 +193,7 @@ int32_t GetDataFileSize(const char *name) {
 }
 
 static int TimeCandidate(const Candidate &c, void *context) {
-  // Read and write sharing: a file another program has open still gives its time.
-  HANDLE h = CreateFileA(c.path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return 0;
-  FILETIME written;
-  BOOL ok = GetFileTime(h, nullptr, nullptr, &written);
-  CloseHandle(h);
-  if (!ok) return 0;
-  *static_cast<uint64_t *>(context) = (uint64_t(written.dwHighDateTime) << 32) | written.dwLowDateTime;
-  return 1;
+  return FileWriteTime(c.path, static_cast<uint64_t *>(context)) == 0;
 }
 
 uint64_t GetLooseFileTime(const char *name) {

@@ -4,12 +4,12 @@
 // cannot recurse for ever.
 #include <stdlib.h>
 #include <string.h>
-#include <windows.h>
 
 #include "core/datafs/arc_names.h"
 #include "core/util/crc.h"
 #include "core/datafs/datafile_internal.h"
-#include "core/platform/main_window.h"
+#include "core/platform/file_io.h"
+#include "core/platform/message_pump.h"
 #include "core/platform/memalloc.h"
 #include "core/platform/msgbox.h"
 #include "core/platform/program_variant.h"
@@ -82,32 +82,40 @@ static void AddLooseFile(ArchiveGroup *g, const char *folder, size_t rootLength,
   PumpMessages();  // long scans keep the window and the wait dialog alive
 }
 
+struct FolderScan {
+  ArchiveGroup *group;
+  const char *folder;  // full path, no trailing backslash
+  size_t rootLength;   // of the group folder's path
+  int depth;
+  int extraKinds;
+  const char *shared;  // the folder's path string once its first file is added
+};
+
+static void ScanFolder(ArchiveGroup *g, const char *folder, size_t rootLength, int depth);
+
+static int ScanEntry(const FolderEntry &e, void *context) {
+  FolderScan *scan = static_cast<FolderScan *>(context);
+  if (e.hidden) return 0;
+  if (e.folder) {
+    char sub[DATA_PATH_SIZE];
+    if (e.link || LooseSkipFolder(e.name)) return 0;
+    if (JoinPath(sub, sizeof sub, scan->folder, "\\", e.name)) ScanFolder(scan->group, sub, scan->rootLength, scan->depth + 1);
+    return 0;
+  }
+  if (!LooseSkipFile(e.name, scan->extraKinds))
+    AddLooseFile(scan->group, scan->folder, scan->rootLength, &scan->shared, e.name);
+  return 0;
+}
+
 static void ScanFolder(ArchiveGroup *g, const char *folder, size_t rootLength, int depth) {
-  char pattern[DATA_PATH_SIZE];
-  if (depth > LOOSE_MAX_DEPTH || !JoinPath(pattern, sizeof pattern, folder, "\\*.*")) return;
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA(pattern, &found);
-  if (h == INVALID_HANDLE_VALUE) return;
-  int extraKinds = IsInstallerProgram();
-  const char *shared = nullptr;
-  do {
-    DWORD a = found.dwFileAttributes;
-    if (a & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
-    if (a & FILE_ATTRIBUTE_DIRECTORY) {
-      char sub[DATA_PATH_SIZE];
-      if ((a & FILE_ATTRIBUTE_REPARSE_POINT) || LooseSkipFolder(found.cFileName)) continue;
-      if (JoinPath(sub, sizeof sub, folder, "\\", found.cFileName)) ScanFolder(g, sub, rootLength, depth + 1);
-      continue;
-    }
-    if (!LooseSkipFile(found.cFileName, extraKinds)) AddLooseFile(g, folder, rootLength, &shared, found.cFileName);
-  } while (FindNextFileA(h, &found));
-  FindClose(h);
+  if (depth > LOOSE_MAX_DEPTH) return;
+  FolderScan scan = {g, folder, rootLength, depth, IsInstallerProgram(), nullptr};
+  ListFolder(folder, ScanEntry, &scan);
 }
 
 int ScanLooseGroup(ArchiveGroup *g) {
   char full[DATA_PATH_SIZE];
-  DWORD n = GetFullPathNameA(g->path, sizeof full, full, nullptr);
-  if (n == 0 || n >= sizeof full) return 0;
+  if (FullPathOf(g->path, full, sizeof full) != 0) return 0;
   if (EndsWithBackslash(full)) full[strlen(full) - 1] = 0;
   ScanFolder(g, full, strlen(full), 0);
   return g->looseCount;

@@ -1,10 +1,35 @@
-// Plain files as the programs see them: 64-bit positions and lengths over the C
-// stream, so archives past 2 GB still seek. The Windows side uses the CRT's 64-bit
-// calls; the native side the POSIX ones.
+// Plain files and folders as the programs see them: Shift_JIS paths with backslashes,
+// 64-bit positions and lengths, folder listings with the Windows attributes that the
+// loose-folder scan looks at, and last-write times as Windows FILETIME values. The
+// Windows side is the CRT and Win32; the native side maps paths to the host's UTF-8
+// names with slashes, as Wine does, and treats dot-files as hidden, as Wine shows them.
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 
+FILE *FileOpen(const char *path, const char *mode);
 int FileSeek(FILE *file, int64_t position);  // from the start; 0 done, -1 failed
 int64_t FileTell(FILE *file);                // -1 on failure
 int64_t FileLength(FILE *file);              // keeps the position; -1 on failure
+
+int IsFolder(const char *path);  // 1 for an existing folder
+// The absolute form of path in out (size bytes); 0, or -1 when it fails or does not fit.
+int FullPathOf(const char *path, char *out, size_t size);
+// The last-write time (100 ns units since 1601, high word in the upper 32 bits) of a
+// file opened for reading with read and write sharing; 0 done, -1 when it does not open.
+int FileWriteTime(const char *path, uint64_t *time);
+
+enum { FOLDER_ENTRY_NAME = 260 };
+
+struct FolderEntry {
+  char name[FOLDER_ENTRY_NAME];  // Shift_JIS
+  int folder;                    // a folder (links followed)
+  int hidden;                    // hidden or system
+  int link;                      // a reparse point (symbolic link, junction)
+};
+
+// Calls visit for every entry of the folder ("." and ".." included) until it returns
+// nonzero. Returns -1 when the folder cannot be listed, else 0.
+typedef int (*FolderVisitor)(const FolderEntry &entry, void *context);
+int ListFolder(const char *folder, FolderVisitor visit, void *context);

@@ -1,7 +1,48 @@
-// 64-bit file positions through POSIX (off_t is 64 bits on the native build).
+// Files and folders on the native build: Shift_JIS paths become the host's UTF-8 names
+// with slashes (what Wine does with the ANSI calls of code page 932), listed names come
+// back as Shift_JIS, dot-files count as hidden and symbolic links as reparse points.
 #include "core/platform/file_io.h"
 
+#include <dirent.h>
+#include <errno.h>
+#include <iconv.h>
+#include <string.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
+
+#include <string>
+
+// The text in the other encoding; bytes that do not convert are kept as they are.
+static std::string Convert(const char *text, const char *to, const char *from) {
+  std::string out;
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return text;
+  size_t left = strlen(text);
+  char *in = const_cast<char *>(text);
+  while (left > 0) {
+    char buffer[256];
+    char *o = buffer;
+    size_t room = sizeof buffer;
+    size_t r = iconv(cd, &in, &left, &o, &room);
+    out.append(buffer, static_cast<size_t>(o - buffer));
+    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+      out += *in++;  // not Shift_JIS: kept as it is
+      --left;
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+static std::string HostPath(const char *path) {
+  std::string p = Convert(path, "UTF-8", "CP932");
+  for (char &c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+FILE *FileOpen(const char *path, const char *mode) { return fopen(HostPath(path).c_str(), mode); }
 
 int FileSeek(FILE *file, int64_t position) {
   return position >= 0 && fseeko(file, static_cast<off_t>(position), SEEK_SET) == 0 ? 0 : -1;
@@ -14,4 +55,52 @@ int64_t FileLength(FILE *file) {
   if (here < 0 || fseeko(file, 0, SEEK_END) != 0) return -1;
   int64_t end = FileTell(file);
   return FileSeek(file, here) == 0 ? end : -1;
+}
+
+int IsFolder(const char *path) {
+  struct stat st;
+  return stat(HostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int FullPathOf(const char *path, char *out, size_t size) {
+  std::string full;
+  if (path[0] != '/' && path[0] != '\\') {
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return -1;
+    full = Convert(cwd, "CP932", "UTF-8") + "/";
+  }
+  full += path;
+  if (full.size() + 1 > size) return -1;
+  memcpy(out, full.c_str(), full.size() + 1);
+  return 0;
+}
+
+int FileWriteTime(const char *path, uint64_t *time) {
+  struct stat st;
+  if (stat(HostPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  const uint64_t kSecondsFrom1601 = 11644473600ull;
+  *time = (static_cast<uint64_t>(st.st_mtim.tv_sec) + kSecondsFrom1601) * 10000000ull +
+          static_cast<uint64_t>(st.st_mtim.tv_nsec) / 100;
+  return 0;
+}
+
+int ListFolder(const char *folder, FolderVisitor visit, void *context) {
+  std::string host = HostPath(folder);
+  DIR *d = opendir(host.c_str());
+  if (!d) return -1;
+  while (struct dirent *found = readdir(d)) {
+    std::string full = host + "/" + found->d_name;
+    struct stat st, lst;
+    if (lstat(full.c_str(), &lst) != 0) continue;
+    FolderEntry e;
+    std::string name = Convert(found->d_name, "CP932", "UTF-8");
+    if (name.size() >= sizeof e.name) continue;  // no Windows program could open it
+    memcpy(e.name, name.c_str(), name.size() + 1);
+    e.link = S_ISLNK(lst.st_mode);
+    e.folder = stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    e.hidden = found->d_name[0] == '.';
+    if (visit(e, context)) break;
+  }
+  closedir(d);
+  return 0;
 }

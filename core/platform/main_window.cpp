@@ -1,8 +1,6 @@
-// Hook chain and message pump. Every hook sees every message (except WM_DESTROY);
+// The main window and its hook chain. Every hook sees every message (except WM_DESTROY);
 // when any of them claims it the procedure returns the hook result, else the default.
 #include "core/platform/main_window.h"
-
-#include "core/platform/program_variant.h"
 
 static HWND g_mainWindow;
 static char g_titleBuffer[260];
@@ -61,15 +59,3 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   return result;
 }
 
-int PumpMessages() {
-  MSG msg;
-  int count = 0;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    ++count;
-    if (msg.message == WM_QUIT) ExitProcess(static_cast<UINT>(msg.wParam));
-    TranslateMessage(&msg);
-    // Registered messages (0xC000 and above) are dropped, except in the setup program.
-    if (msg.message < 0xC000 || IsInstallerProgram()) DispatchMessageA(&msg);
-  }
-  return count;
-}

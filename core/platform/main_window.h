@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include "core/platform/message_pump.h"
+
 typedef int (*WindowHook)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 enum { WINDOW_HOOK_SLOTS = 256 };
@@ -16,4 +18,3 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 int AddWindowHook(WindowHook hook);     // 0 added; 1 already there or table full
 int RemoveWindowHook(WindowHook hook);  // 0 removed; 1 not found
 void SetHookResult(LRESULT value);
-int PumpMessages();                      // messages taken from the queue

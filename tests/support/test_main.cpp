@@ -1,15 +1,15 @@
 // Main of every test program. Under Wine it first checks that the ANSI code page is
-// 932 (Japanese names and literals depend on it) and installs the scripted box
+// 932 (Japanese names and literals depend on it); then it installs the scripted box
 // answerer, so no box ever waits for a person; DORVAK_BOX_ANSWERS seeds its answers.
 #include <stdio.h>
 #include <stdlib.h>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/box_script.h"
+
 #ifdef _WIN32
 #include <windows.h>
-
-#include "tests/support/box_script.h"
 #endif
 
 int main(int argc, char **argv) {
@@ -19,8 +19,8 @@ int main(int argc, char **argv) {
     return 1;
   }
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-  BoxScriptInstall(getenv("DORVAK_BOX_ANSWERS"));
 #endif
+  BoxScriptInstall(getenv("DORVAK_BOX_ANSWERS"));
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

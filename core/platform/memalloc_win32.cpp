@@ -3,7 +3,6 @@
 
 #include <stdint.h>
 #include <stdlib.h>
-#include <windows.h>
 
 #include "core/platform/box_seam.h"
 
@@ -11,12 +10,12 @@ static const char kOutOfMemory[] = "メモリ容量が不足しています。�
 
 void *MemAlloc(size_t size) {
   void *p = size <= SIZE_MAX - 32 ? malloc(size + 32) : nullptr;
-  if (!p) SeamMessageBox(nullptr, kOutOfMemory, "malloc", MB_OK | MB_ICONERROR);
+  if (!p) SeamMessageBox(nullptr, kOutOfMemory, "malloc", BOX_OK | BOX_ICONERROR);
   return p;
 }
 
 void *MemRealloc(void *pointer, size_t size) {
   void *p = size <= SIZE_MAX - 32 ? realloc(pointer, size + 32) : nullptr;
-  if (!p) SeamMessageBox(nullptr, kOutOfMemory, "realloc", MB_OK | MB_ICONERROR);
+  if (!p) SeamMessageBox(nullptr, kOutOfMemory, "realloc", BOX_OK | BOX_ICONERROR);
   return p;
 }

@@ -1,0 +1,21 @@
+// The Win32 message pump: translate every message, dispatch those below 0xC000
+// (registered messages are dropped, except in the setup program, which dispatches all).
+#include "core/platform/message_pump.h"
+
+#include <windows.h>
+
+#include "core/platform/process_exit.h"
+#include "core/platform/program_variant.h"
+
+int PumpMessages() {
+  MSG msg;
+  int count = 0;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ++count;
+    if (msg.message == WM_QUIT) EndProcessNow(static_cast<int>(msg.wParam));
+    TranslateMessage(&msg);
+    // Registered messages (0xC000 and above) are dropped, except in the setup program.
+    if (msg.message < 0xC000 || IsInstallerProgram()) DispatchMessageA(&msg);
+  }
+  return count;
+}

@@ -1,0 +1,10 @@
+// _exit after flushing the C streams.
+#include "core/platform/process_exit.h"
+
+#include <stdio.h>
+#include <unistd.h>
+
+void EndProcessNow(int code) {
+  fflush(nullptr);
+  _exit(code);
+}

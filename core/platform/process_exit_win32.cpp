@@ -1,0 +1,10 @@
+// ExitProcess after flushing the C streams.
+#include "core/platform/process_exit.h"
+
+#include <stdio.h>
+#include <windows.h>
+
+void EndProcessNow(int code) {
+  fflush(nullptr);
+  ExitProcess(static_cast<UINT>(code));
+}
