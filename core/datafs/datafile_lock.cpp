@@ -11,7 +11,7 @@
 
 DataFsState g_dataFs;
 
-static ThreadLock *g_lock;
+static ThreadLock g_lock;
 static std::atomic<int> g_lockState;  // 0 none, 1 being created, 2 ready
 
 static void CreateLock() {
@@ -19,7 +19,7 @@ static void CreateLock() {
   for (;;) {
     int state = 0;
     if (g_lockState.compare_exchange_strong(state, 1)) {
-      g_lock = ThreadLockCreate();
+      ThreadLockInit(&g_lock);
       if (!exitHandlerSet) {
         exitHandlerSet = 1;
         atexit(ArcFsCleanup);
@@ -34,17 +34,14 @@ static void CreateLock() {
 
 void DataFsLock() {
   if (g_lockState != 2) CreateLock();
-  if (g_lock) ThreadLockEnter(g_lock);
+  ThreadLockEnter(&g_lock);
 }
 
-void DataFsUnlock() {
-  if (g_lock) ThreadLockLeave(g_lock);
-}
+void DataFsUnlock() { ThreadLockLeave(&g_lock); }
 
 void ArcFsCleanup() {
   int ready = 2;
   if (!g_lockState.compare_exchange_strong(ready, 1)) return;
-  ThreadLockDestroy(g_lock);
-  g_lock = nullptr;
+  ThreadLockDestroy(&g_lock);
   g_lockState = 0;
 }

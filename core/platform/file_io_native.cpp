@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <iconv.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -35,11 +36,43 @@ static std::string Convert(const char *text, const char *to, const char *from) {
   return out;
 }
 
+// Names are compared without regard to ASCII case, as on Windows: a path that does not
+// exist as written takes, folder by folder, the first entry that matches that way.
+static std::string MatchCase(const std::string &path) {
+  struct stat st;
+  if (path.empty() || lstat(path.c_str(), &st) == 0) return path;
+  std::string out;
+  size_t start = 0;
+  if (path[0] == '/') out = "/", start = 1;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(start, end - start);
+    std::string here = out + part;
+    if (!part.empty() && lstat(here.c_str(), &st) != 0) {
+      DIR *d = opendir(out.empty() ? "." : out.c_str());
+      while (d) {
+        struct dirent *e = readdir(d);
+        if (!e) break;
+        if (strcasecmp(e->d_name, part.c_str()) == 0) {
+          here = out + e->d_name;
+          break;
+        }
+      }
+      if (d) closedir(d);
+    }
+    out = here;
+    if (end < path.size()) out += "/";
+    start = end + 1;
+  }
+  return out;
+}
+
 static std::string HostPath(const char *path) {
   std::string p = Convert(path, "UTF-8", "CP932");
   for (char &c : p)
     if (c == '\\') c = '/';
-  return p;
+  return MatchCase(p);
 }
 
 FILE *FileOpen(const char *path, const char *mode) { return fopen(HostPath(path).c_str(), mode); }

@@ -1,10 +1,14 @@
 // A re-entrant lock for state that the GUI thread shares with the sound stream thread
-// (a critical section on Windows, a recursive mutex natively).
+// (a critical section on Windows, a recursive mutex natively). The record is plain
+// storage, so a lock can live in static memory: a thread still entering it while exit
+// handlers run never touches freed memory.
 #pragma once
 
-struct ThreadLock;
+struct ThreadLock {
+  alignas(16) unsigned char storage[64];
+};
 
-ThreadLock *ThreadLockCreate();  // null when it cannot be made
+void ThreadLockInit(ThreadLock *lock);
 void ThreadLockEnter(ThreadLock *lock);
 void ThreadLockLeave(ThreadLock *lock);
 void ThreadLockDestroy(ThreadLock *lock);

@@ -4,11 +4,11 @@
 #include <mutex>
 #include <new>
 
-struct ThreadLock {
-  std::recursive_mutex mutex;
-};
+static_assert(sizeof(std::recursive_mutex) <= sizeof(ThreadLock::storage), "a mutex fits the record");
 
-ThreadLock *ThreadLockCreate() { return new (std::nothrow) ThreadLock; }
-void ThreadLockEnter(ThreadLock *lock) { lock->mutex.lock(); }
-void ThreadLockLeave(ThreadLock *lock) { lock->mutex.unlock(); }
-void ThreadLockDestroy(ThreadLock *lock) { delete lock; }
+static std::recursive_mutex *Mutex(ThreadLock *lock) { return reinterpret_cast<std::recursive_mutex *>(lock->storage); }
+
+void ThreadLockInit(ThreadLock *lock) { new (lock->storage) std::recursive_mutex; }
+void ThreadLockEnter(ThreadLock *lock) { Mutex(lock)->lock(); }
+void ThreadLockLeave(ThreadLock *lock) { Mutex(lock)->unlock(); }
+void ThreadLockDestroy(ThreadLock *lock) { Mutex(lock)->~recursive_mutex(); }

@@ -3,23 +3,11 @@
 
 #include <windows.h>
 
-#include <new>
+static_assert(sizeof(CRITICAL_SECTION) <= sizeof(ThreadLock::storage), "a critical section fits the record");
 
-struct ThreadLock {
-  CRITICAL_SECTION section;
-};
+static CRITICAL_SECTION *Section(ThreadLock *lock) { return reinterpret_cast<CRITICAL_SECTION *>(lock->storage); }
 
-ThreadLock *ThreadLockCreate() {
-  ThreadLock *lock = new (std::nothrow) ThreadLock;
-  if (lock) InitializeCriticalSection(&lock->section);
-  return lock;
-}
-
-void ThreadLockEnter(ThreadLock *lock) { EnterCriticalSection(&lock->section); }
-void ThreadLockLeave(ThreadLock *lock) { LeaveCriticalSection(&lock->section); }
-
-void ThreadLockDestroy(ThreadLock *lock) {
-  if (!lock) return;
-  DeleteCriticalSection(&lock->section);
-  delete lock;
-}
+void ThreadLockInit(ThreadLock *lock) { InitializeCriticalSection(Section(lock)); }
+void ThreadLockEnter(ThreadLock *lock) { EnterCriticalSection(Section(lock)); }
+void ThreadLockLeave(ThreadLock *lock) { LeaveCriticalSection(Section(lock)); }
+void ThreadLockDestroy(ThreadLock *lock) { DeleteCriticalSection(Section(lock)); }

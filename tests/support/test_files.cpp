@@ -1,8 +1,12 @@
-// File helpers for tests, over the C runtime so they also build natively.
+// File helpers for tests, over the C runtime so they also build natively; whole files
+// are read and written through the platform's file open, so paths mean what they mean
+// to the programs (backslashes and Shift_JIS names natively too).
 #include "tests/support/test_files.h"
 
 #include <stdio.h>
 #include <sys/stat.h>
+
+#include "core/platform/file_io.h"
 #ifdef _WIN32
 #include <direct.h>
 #define MKDIR(p) _mkdir(p)
@@ -12,7 +16,7 @@
 
 std::string ReadWholeFile(const std::string &path) {
   std::string out;
-  FILE *f = fopen(path.c_str(), "rb");
+  FILE *f = FileOpen(path.c_str(), "rb");
   if (!f) return out;
   char buf[65536];
   size_t n;
@@ -22,7 +26,7 @@ std::string ReadWholeFile(const std::string &path) {
 }
 
 bool WriteWholeFile(const std::string &path, const std::string &bytes) {
-  FILE *f = fopen(path.c_str(), "wb");
+  FILE *f = FileOpen(path.c_str(), "wb");
   if (!f) return false;
   bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return fclose(f) == 0 && ok;

@@ -3,15 +3,16 @@
 // re-mounting in place, duplicate keys, the setup program's index and the lock.
 // Groups stay mounted for the whole process, so each test uses names of its own.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
 #include "tests/support/box_script.h"
 #include "core/platform/box_seam.h"
 #include "core/datafs/datafile.h"
+#include "core/platform/file_io.h"
 #include "core/platform/program_variant.h"
 #include "tests/support/test_files.h"
 
@@ -39,18 +40,18 @@ std::string Resolved(const char *name) {
 }
 
 uint64_t WriteTimeOf(const char *path) {
-  WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA(path, &fd);
-  if (h == INVALID_HANDLE_VALUE) return 0;
-  FindClose(h);
-  return (uint64_t(fd.ftLastWriteTime.dwHighDateTime) << 32) | fd.ftLastWriteTime.dwLowDateTime;
+  uint64_t time = 0;
+  FileWriteTime(path, &time);
+  return time;
 }
 
 std::string FullPath(const char *relative) {
-  char full[260];
-  GetFullPathNameA(relative, sizeof full, full, nullptr);
+  char full[260] = "";
+  FullPathOf(relative, full, sizeof full);
   return full;
 }
+
+bool CopyWholeFile(const char *from, const char *to) { return WriteWholeFile(to, ReadWholeFile(from)); }
 
 struct DataFs : ::testing::Test {
   void SetUp() override {
@@ -172,12 +173,6 @@ TEST_F(DataFs, DataFolderFirstButSoundsFromGroupsFirst) {
   EXPECT_EQ(GetLooseFileTime("o_plain.png"), t);
   EXPECT_EQ(GetLooseFileTime("o_snd.ogg"), WriteTimeOf("order\\o_snd.ogg"));
   EXPECT_EQ(GetLooseFileTime("o_only.png"), 0u);
-  // A file another handle has open for writing still gives its time.
-  HANDLE w = CreateFileA("order\\o_plain.png", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(w, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(GetLooseFileTime("o_plain.png"), t);
-  CloseHandle(w);
   SetDataFolder("order\\");
   EXPECT_STREQ(GetDataFolder(), "order\\");
   SetDataFolder("ソ");  // 83 5C: the trail byte is no backslash
@@ -232,12 +227,12 @@ TEST_F(DataFs, RemountingKeepsThePlaceInTheSearchOrder) {
   EXPECT_EQ(ReadData("r2.png"), "B2");
   EXPECT_EQ(ReadData("r3.png"), kNone);
   // A V1/V2 group with its index is not read again (the file is now damaged).
-  ASSERT_TRUE(CopyFileA("remv2_next.arc", "remv2.arc", FALSE));
+  ASSERT_TRUE(CopyWholeFile("remv2_next.arc", "remv2.arc"));
   EXPECT_EQ(OpenArchiveGroup("REMV2", 0), GROUP_ARCHIVE);
   EXPECT_EQ(ReadData("rv.png"), "v2");
   // Folder and V3 groups are read again, in place.
   ASSERT_TRUE(WriteWholeFile("remA\\r2.png", "A2"));
-  ASSERT_TRUE(CopyFileA("remB_next.arc", "remB.arc", FALSE));
+  ASSERT_TRUE(CopyWholeFile("remB_next.arc", "remB.arc"));
   EXPECT_EQ(OpenArchiveGroup("remA", 0), GROUP_FOLDER);
   EXPECT_EQ(OpenArchiveGroup("remb", 0), GROUP_ARCHIVE_V3);
   EXPECT_EQ(ReadData("r2.png"), "A2");
@@ -308,10 +303,10 @@ TEST_F(DataFs, SetupProgramIndexAndPlainFileFallback) {
 
 const char *g_lateFile;
 std::string g_lateText;
-INT_PTR CreateFileThenRetry(const BoxRequest &r) {
+intptr_t CreateFileThenRetry(const BoxRequest &r) {
   g_lateText = r.text;
   WriteWholeFile(g_lateFile, "late");
-  return IDRETRY;
+  return BOX_IDRETRY;
 }
 
 TEST_F(DataFs, FfopenAsksUntilTheFileIsThere) {
@@ -330,15 +325,15 @@ TEST_F(DataFs, FfopenAsksUntilTheFileIsThere) {
 std::atomic<int> g_otherDone(0);
 int g_otherDoneDuringBox = -1, g_sameThreadFound = -1;
 std::thread g_other;
-INT_PTR LookUpFromBothThreads(const BoxRequest &) {
+intptr_t LookUpFromBothThreads(const BoxRequest &) {
   g_sameThreadFound = DataFileExists("lk.png");  // the lock is re-entrant for its holder
   g_other = std::thread([] {
     DataFileExists("lk.png");
     g_otherDone = 1;
   });
-  Sleep(300);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   g_otherDoneDuringBox = g_otherDone;
-  return IDRETRY;
+  return BOX_IDRETRY;
 }
 
 TEST_F(DataFs, AScanHoldsTheLockWhileItsBoxIsOpen) {
