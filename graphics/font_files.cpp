@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "core/platform/file_io.h"
 #include "core/platform/memalloc.h"
 #include "core/util/sjis.h"
 #include "graphics/glyph_device.h"
@@ -34,7 +35,7 @@ static int NameIsUsable(const char *name) {
 }
 
 static int Readable(const char *path) {
-  FILE *f = fopen(path, "rb");
+  FILE *f = FileOpen(path, "rb");
   if (!f) return 0;
   fclose(f);
   return 1;

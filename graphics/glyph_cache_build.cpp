@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "core/config/config.h"
+#include "core/platform/file_io.h"
 #include "core/platform/memalloc.h"
 #include "graphics/font_host.h"
 #include "graphics/font_style.h"
@@ -88,7 +89,7 @@ static void BuildConfiguredCache(const char *faceKey, const char *heightKey, con
   if (!face[0] || height == 0 || width == 0 || FontLoadSaveDisabled()) return;
   char path[GLYPH_PATH_BYTES];
   if (GlyphCacheUserPath(face, width * 4, height * 4, path) != 0) return;
-  if (FILE *existing = fopen(path, "rb")) {
+  if (FILE *existing = FileOpen(path, "rb")) {
     fclose(existing);
     return;
   }

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "core/platform/file_io.h"
 #include "core/platform/memalloc.h"
 #include "core/util/sjis.h"
 #include "graphics/glyph_file_io.h"
@@ -127,12 +128,12 @@ int WriteGlyphCacheFile(const char *path, const GlyphCacheHeader &header, const 
   if (!data || header.used < GLYPH_DATA_RESERVED) return -1;
   char temp[GLYPH_PATH_BYTES + 8];
   if (snprintf(temp, sizeof temp, "%s.tmp", path) >= static_cast<int>(sizeof temp)) return -1;
-  FILE *f = fopen(temp, "wb");
+  FILE *f = FileOpen(temp, "wb");
   if (!f) return -1;
   int result = WriteGlyphCacheStream(f, header, data);
   if (fclose(f) != 0) result = -1;
   if (result != 0) {
-    remove(temp);
+    FileRemove(temp);
     return -1;
   }
   return ReplaceGlyphFile(temp, path);

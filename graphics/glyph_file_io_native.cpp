@@ -1,15 +1,14 @@
-// Glyph cache file calls in the native build: no data files, rename, mkdir.
-#include <stdio.h>
-#include <sys/stat.h>
-
+// Glyph cache file calls in the native build: no data files; replacing and making
+// folders through the platform's file calls.
+#include "core/platform/file_io.h"
 #include "graphics/glyph_file_io.h"
 
 DataStream *OpenGlyphDataFile(const char *name) { return nullptr; }
 
 int ReplaceGlyphFile(const char *temp, const char *path) {
-  if (rename(temp, path) == 0) return 0;
-  remove(temp);
+  if (FileReplace(temp, path) == 0) return 0;
+  FileRemove(temp);
   return -1;
 }
 
-void MakeGlyphFolder(const char *path) { mkdir(path, 0777); }
+void MakeGlyphFolder(const char *path) { MakeFolderAt(path); }

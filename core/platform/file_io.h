@@ -13,7 +13,10 @@ int FileSeek(FILE *file, int64_t position);  // from the start; 0 done, -1 faile
 int64_t FileTell(FILE *file);                // -1 on failure
 int64_t FileLength(FILE *file);              // keeps the position; -1 on failure
 
-int IsFolder(const char *path);  // 1 for an existing folder
+int FileRemove(const char *path);                  // 0, or -1
+int FileReplace(const char *from, const char *to);  // moves over an existing file; 0, or -1
+int MakeFolderAt(const char *path);                 // 0 made, -1 failed or already there
+int IsFolder(const char *path);                     // 1 for an existing folder
 // The absolute form of path in out (size bytes); 0, or -1 when it fails or does not fit.
 int FullPathOf(const char *path, char *out, size_t size);
 // The last-write time (100 ns units since 1601, high word in the upper 32 bits) of a

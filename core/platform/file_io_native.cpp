@@ -90,6 +90,14 @@ int64_t FileLength(FILE *file) {
   return FileSeek(file, here) == 0 ? end : -1;
 }
 
+int FileRemove(const char *path) { return remove(HostPath(path).c_str()) == 0 ? 0 : -1; }
+
+int FileReplace(const char *from, const char *to) {
+  return rename(HostPath(from).c_str(), HostPath(to).c_str()) == 0 ? 0 : -1;
+}
+
+int MakeFolderAt(const char *path) { return mkdir(HostPath(path).c_str(), 0777) == 0 ? 0 : -1; }
+
 int IsFolder(const char *path) {
   struct stat st;
   return stat(HostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -19,6 +19,14 @@ int64_t FileLength(FILE *file) {
   return FileSeek(file, here) == 0 ? end : -1;
 }
 
+int FileRemove(const char *path) { return DeleteFileA(path) ? 0 : -1; }
+
+int FileReplace(const char *from, const char *to) {
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 0 : -1;
+}
+
+int MakeFolderAt(const char *path) { return CreateDirectoryA(path, nullptr) ? 0 : -1; }
+
 int IsFolder(const char *path) {
   DWORD a = GetFileAttributesA(path);
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);

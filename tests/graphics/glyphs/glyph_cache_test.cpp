@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/config/config.h"
+#include "core/platform/file_io.h"
 #include "graphics/glyph_cache_build.h"
 #include "graphics/glyph_cache_file.h"
 #include "graphics/glyph_file_io.h"
@@ -22,7 +23,7 @@ const uint32_t kA = 0xA082;  // あ: bytes 82 A0
 
 std::vector<uint8_t> ReadAll(const std::string &path) {
   std::vector<uint8_t> bytes;
-  if (FILE *f = fopen(path.c_str(), "rb")) {
+  if (FILE *f = FileOpen(path.c_str(), "rb")) {
     uint8_t buffer[65536];
     size_t n;
     while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
@@ -32,14 +33,14 @@ std::vector<uint8_t> ReadAll(const std::string &path) {
 }
 
 void WriteAll(const std::string &path, const std::vector<uint8_t> &bytes) {
-  FILE *f = fopen(path.c_str(), "wb");
+  FILE *f = FileOpen(path.c_str(), "wb");
   ASSERT_TRUE(f);
   fwrite(bytes.data(), 1, bytes.size(), f);
   fclose(f);
 }
 
 bool Exists(const std::string &path) {
-  FILE *f = fopen(path.c_str(), "rb");
+  FILE *f = FileOpen(path.c_str(), "rb");
   if (f) fclose(f);
   return f != nullptr;
 }
@@ -76,11 +77,11 @@ class GlyphCache : public TextTest {
     char p[GLYPH_PATH_BYTES];
     ASSERT_EQ(GlyphCacheUserPath(kFace, 40, 80, p), 0);
     path = p;
-    remove(path.c_str());
+    FileRemove(path.c_str());
   }
   void TearDown() override {
     TextTest::TearDown();
-    remove(path.c_str());
+    FileRemove(path.c_str());
     FreeConfig();
   }
   int32_t DrawA(PageRecord *page) {
@@ -112,7 +113,7 @@ TEST_F(GlyphCache, WorkedExampleByteForByteAndRoundTrip) {
   EXPECT_EQ(FakeGlyphs().draws, draws);
   EXPECT_EQ(memcmp(first->bits, second->bits, static_cast<size_t>(first->stride) * first->height), 0);
   // A run that added no glyph does not write the file again.
-  remove(path.c_str());
+  FileRemove(path.c_str());
   SaveGlyphCache();
   EXPECT_FALSE(Exists(path));
 
@@ -292,7 +293,7 @@ TEST_F(GlyphCache, StartUpBuilder) {
   EXPECT_EQ(FakeGlyphs().specs.back().width, 40);
   EXPECT_EQ(FakeGlyphs().specs.back().pitch, GLYPH_PITCH_FIXED);
   EXPECT_EQ(ReadAll("built.fcd").size(), 327960u + 4 + 2222u * 21 * 20);
-  remove("built.fcd");
+  FileRemove("built.fcd");
   EXPECT_EQ(BuildGlyphCacheFile("", 21, 10, o, "built.fcd"), -1);
 }
 
