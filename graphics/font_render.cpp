@@ -18,6 +18,11 @@
 #include "graphics/glyph_reduce.h"
 #include "graphics/invalidate.h"
 
+// One character is never taken as wider than MAX_GLYPH_EXTENT, and the drawing page
+// grows to at most MAX_DRAWING_WIDTH (a glyph of advance 1365 at scale 4): columns past
+// it read as background.
+enum { MAX_GLYPH_EXTENT = 0xFFFF, MAX_DRAWING_WIDTH = 8192 };
+
 static struct {
   const GlyphDevice *device;  // the device the font was made on
   GlyphFont *font;
@@ -96,7 +101,7 @@ static int32_t Advance(const TextStyle &style, int32_t scale, const char *p, int
   }
   int64_t e = Extent(p, bytes);
   if (e < 0) e = 0;
-  if (e > INT32_MAX / 4) e = INT32_MAX / 4;
+  if (e > MAX_GLYPH_EXTENT) e = MAX_GLYPH_EXTENT;
   if (scale != 4) return static_cast<int32_t>(e);
   const int64_t a = (e + 3) / 4 - (bytes == 1 ? 1 : 0);
   return a > 0 ? static_cast<int32_t>(a) : 0;
@@ -157,14 +162,12 @@ static void RenderGlyph(const TextStyle &style, int32_t scale, const char *p, in
     return;
   }
   const GlyphDevice *d = g_text.device;
-  const int32_t extent = Extent(p, bytes);
   const int32_t centre = scale == 4 ? 4 * a + 1 : a;
-  // Room for the glyph around its centre and for every column the reduction reads.
-  int32_t need = centre + (extent > 0 ? extent : 0) / 2 + 3;
-  const int32_t readEnd = scale == 4 ? 6 * a + 1 : a / 2 + a + 1;
-  if (readEnd > need) need = readEnd;
+  // The page grows to every column the reduction reads; ink beyond them is cut anyway.
+  const int64_t need = scale == 4 ? 2 * int64_t(a) + 4 * int64_t(cols) : a / 2 + int64_t(cols);
   GlyphSurface page = d->surface(g_text.font);
-  if (need > page.width && d->growSurface(g_text.font, need) == 0) page = d->surface(g_text.font);
+  if (need > page.width && need <= MAX_DRAWING_WIDTH && d->growSurface(g_text.font, static_cast<int32_t>(need)) == 0)
+    page = d->surface(g_text.font);
   memset(page.bits, 255, static_cast<size_t>(page.stride) * page.height);
   const int thicken = style.serif && !FontCacheSmart();
   if (scale == 4) {

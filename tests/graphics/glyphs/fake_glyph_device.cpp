@@ -18,6 +18,8 @@ static int32_t Extent(GlyphFont *f, const char *chars, int32_t bytes) {
     if (((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < bytes) {
       total += 2 * f->spec.width;
       ++i;
+    } else if (c == '~') {
+      total += 1 << 30;  // a device answering nonsense
     } else if (c != '|') {
       total += f->spec.width;
     }
@@ -58,7 +60,7 @@ static int Grow(GlyphFont *f, int32_t width) {
 
 static void Draw(GlyphFont *f, int32_t x, int32_t y, const char *chars, int32_t bytes) {
   ++g_log.draws;
-  if (bytes == 1 && chars[0] == ' ') return;
+  if (bytes == 1 && (chars[0] == ' ' || chars[0] == '~')) return;
   const int32_t e = Extent(f, chars, bytes);
   const int32_t left = x - e / 2;
   for (int32_t r = y; r < y + f->spec.height; ++r) {

@@ -1,6 +1,7 @@
 // A glyph device of solid boxes with known metrics, for exact tests without a font
 // engine: a one-byte character is as wide as the font width, a two-byte one twice as
-// wide, and both fill the whole font height. "|" has extent 0, " " draws nothing.
+// wide, and both fill the whole font height. "|" has extent 0, " " draws nothing, "~"
+// claims an extent of 2^30 and draws nothing.
 #pragma once
 #include <stdint.h>
 

@@ -191,6 +191,9 @@ TEST_F(TextRun, ScriptReachableBounds) {
   DrawTextRun(&big, p, "A", nullptr, nullptr, 0);
   EXPECT_EQ(big.size, 255);
   EXPECT_EQ(big.width, 1);
+  // A device's absurd extent is bounded (to 0xFFFF pixels) and the
+  // drawing page does not grow for it.
+  EXPECT_EQ(DrawTextRun(nullptr, p, "~A", nullptr, nullptr, 0), (0xFFFF + 3) / 4 - 1 + 9);
   // A lead byte at the end of the text is a one-byte character.
   EXPECT_EQ(DrawTextRun(nullptr, p, "A\x82", nullptr, nullptr, 0), 18);
 }
