@@ -1,7 +1,8 @@
 // The rotating and zooming copy. An unrotated copy at zoom 1 is a centred plain copy,
 // an unrotated positive zoom the bilinear scaler; every other case (a rotation, a
 // mirror) samples the nearest source pixel with 16.16 fixed-point steps. Positions are
-// kept in 64 bits so that no page up to the size limit wraps a coordinate.
+// kept in 64 bits so that no page up to the size limit wraps a coordinate; each row's
+// run of inside samples is solved first, so the pixel loop tests no bounds.
 #include <math.h>
 #include <string.h>
 
@@ -44,6 +45,45 @@ static void ScaledCopy(const PageRecord *src, const Rect &srect, PageRecord *dst
 // since |zoom| > 0.002 and |value| <= 1).
 static int64_t Step(double value, double zoom) { return static_cast<int64_t>(value * 65536.0 / zoom); }
 
+// Floor and ceiling of a / b for b != 0.
+static int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+static int64_t CeilDiv(int64_t a, int64_t b) { return a / b + ((a % b != 0) && ((a < 0) == (b < 0))); }
+
+// Narrows [*first, *end) to the columns x with lo <= start + x * step < hi. The samples
+// of a row move along a line, so the inside ones form one run and this is exactly it.
+static void KeepInside(int64_t start, int64_t step, int64_t lo, int64_t hi, int64_t *first, int64_t *end) {
+  int64_t a, b;  // a <= x <= b
+  if (step > 0) {
+    a = CeilDiv(lo - start, step);
+    b = FloorDiv(hi - 1 - start, step);
+  } else if (step < 0) {
+    a = CeilDiv(hi - 1 - start, step);
+    b = FloorDiv(lo - start, step);
+  } else {
+    if (start >= lo && start < hi) return;
+    a = 1, b = 0;
+  }
+  if (a > *first) *first = a;
+  if (b + 1 < *end) *end = b + 1;
+}
+
+// One run of nearest samples: destination pixels [first, end) of a row, source
+// positions (u, v) stepping by (du, dv). Pos is 32-bit when every position fits.
+template <class Pos>
+static void SampleRun(const Surface &so, uint8_t *out, int dbpp, uint8_t *aout, const Surface *sal, int64_t first,
+                      int64_t end, Pos u, Pos v, Pos du, Pos dv) {
+  out += first * dbpp;
+  if (aout) aout += first;
+  for (int64_t x = first; x < end; ++x, u += du, v += dv, out += dbpp) {
+    const int32_t px = int32_t(u >> 16), py = int32_t(v >> 16);
+    const uint8_t *in = SurfaceRow(so, px, py);
+    if (so.depth == 24) out[0] = in[0], out[1] = in[1], out[2] = in[2];
+    else if (dbpp == 3) memcpy(out, so.palette + 4 * *in, 3);
+    else *out = *in;
+    if (aout) *aout++ = sal ? *SurfaceRow(*sal, px, py) : 0;
+  }
+}
+
 static void GeneralCopy(const PageRecord *src, const Rect &srect, PageRecord *dst, const Rect &drect, double angle,
                         double zx, double zy) {
   Rect s = srect, d = drect;
@@ -57,6 +97,8 @@ static void GeneralCopy(const PageRecord *src, const Rect &srect, PageRecord *ds
   int64_t V = cy * 65536 - vx * (ex - d.x) - vy * (ey - d.y);
   const int64_t ulo = int64_t(s.x) << 16, uhi = (int64_t(s.x) + s.w) << 16;
   const int64_t vlo = int64_t(s.y) << 16, vhi = (int64_t(s.y) + s.h) << 16;
+  // Inside samples lie in [0, 2^31) when the source ends below 32768 pixels.
+  const int narrow = uhi <= INT32_MAX && vhi <= INT32_MAX;
 
   const Surface so = PageSurface(src), de = PageSurface(dst);
   PageRecord *da = UsableAlphaPage(dst);
@@ -64,23 +106,18 @@ static void GeneralCopy(const PageRecord *src, const Rect &srect, PageRecord *ds
   const Surface dal = da ? PageSurface(da) : Surface{}, sal = sa ? PageSurface(sa) : Surface{};
   const int dbpp = de.depth / 8;
   for (int32_t y = 0; y < d.h; ++y, U += uy, V += vy) {
-    int64_t u = U, v = V;
+    int64_t first = 0, end = d.w;
+    KeepInside(U, ux, ulo, uhi, &first, &end);
+    KeepInside(V, vx, vlo, vhi, &first, &end);
+    if (first >= end) continue;
     uint8_t *out = SurfaceRow(de, d.x, d.y + y);
     uint8_t *aout = da ? SurfaceRow(dal, d.x, d.y + y) : nullptr;
-    int inRun = 0;
-    for (int32_t x = 0; x < d.w; ++x, u += ux, v += vx, out += dbpp) {
-      if (u < ulo || u >= uhi || v < vlo || v >= vhi) {
-        if (inRun) break;  // the inside samples of a row form one run
-        continue;
-      }
-      inRun = 1;
-      const int32_t px = int32_t(u >> 16), py = int32_t(v >> 16);
-      const uint8_t *in = SurfaceRow(so, px, py);
-      if (so.depth == 24) memcpy(out, in, 3);
-      else if (de.depth == 24) memcpy(out, so.palette + 4 * *in, 3);
-      else *out = *in;
-      if (aout) aout[x] = sa ? *SurfaceRow(sal, px, py) : 0;
-    }
+    const int64_t u = U + first * ux, v = V + first * vx;
+    if (narrow)
+      SampleRun<int32_t>(so, out, dbpp, aout, sa ? &sal : nullptr, first, end, int32_t(u), int32_t(v), int32_t(ux),
+                         int32_t(vx));
+    else
+      SampleRun<int64_t>(so, out, dbpp, aout, sa ? &sal : nullptr, first, end, u, v, ux, vx);
   }
 }
 
