@@ -113,16 +113,21 @@ void ScaleRow8Linear(uint8_t *out, const uint8_t *row, size_t count, int64_t sta
   ScaleRowLinear<1>(out, row, count, start, step);
 }
 
-// The current job: one at a time, set on the GUI thread before the workers start and
-// only read by them.
+// The current job: one at a time, set on the calling thread before the workers start
+// and only read by them. Each part's two row buffers are allocated here too, on the
+// calling thread, so that a box about short memory never opens on a worker thread
+// while the window's thread waits for it; a part without its buffers draws nothing.
 static struct {
   Surface src, dst;
   ScalerJob job;
+  int32_t first[8], end[8];
+  uint8_t *upper[8], *lower[8];
 } g_job;
 
-static void ScalerWorker(int32_t first, int32_t end) {
+static void ScalerWorker(int32_t part) {
   const Surface &s = g_job.src, &d = g_job.dst;
   const ScalerJob &j = g_job.job;
+  const int32_t first = g_job.first[part], end = g_job.end[part];
   if (s.depth != d.depth) {
     ScalerHostDebugText("HQGrpModifyCopy NotSupportFormat\n");
     return;
@@ -140,34 +145,30 @@ static void ScalerWorker(int32_t first, int32_t end) {
     }
     return;
   }
-  uint8_t *upper = static_cast<uint8_t *>(MemAlloc(size_t(j.W) * 3 + 256));
-  uint8_t *lower = static_cast<uint8_t *>(MemAlloc(size_t(j.W) * 3 + 256));
-  if (upper && lower) {
-    void (*scale)(uint8_t *, const uint8_t *, size_t, int64_t, int64_t) = bpp == 3 ? ScaleRow24Linear : ScaleRow8Linear;
-    int32_t upperRow = -1, lowerRow = -1;  // the source rows the buffers hold
-    for (int32_t r = first; r < end; ++r) {
-      const int64_t py = j.PY + r * j.K;
-      const int32_t row = static_cast<int32_t>(py >> 14);
-      if (row != upperRow) {
-        if (lowerRow == row) {
-          uint8_t *t = upper;
-          upper = lower;
-          lower = t;
-          lowerRow = upperRow;
-        } else {
-          scale(upper, SurfaceRow(s, 0, row), size_t(j.W), j.PX, j.F);
-        }
-        upperRow = row;
+  uint8_t *upper = g_job.upper[part], *lower = g_job.lower[part];
+  if (!upper || !lower) return;
+  void (*scale)(uint8_t *, const uint8_t *, size_t, int64_t, int64_t) = bpp == 3 ? ScaleRow24Linear : ScaleRow8Linear;
+  int32_t upperRow = -1, lowerRow = -1;  // the source rows the buffers hold
+  for (int32_t r = first; r < end; ++r) {
+    const int64_t py = j.PY + r * j.K;
+    const int32_t row = static_cast<int32_t>(py >> 14);
+    if (row != upperRow) {
+      if (lowerRow == row) {
+        uint8_t *t = upper;
+        upper = lower;
+        lower = t;
+        lowerRow = upperRow;
+      } else {
+        scale(upper, SurfaceRow(s, 0, row), size_t(j.W), j.PX, j.F);
       }
-      if (lowerRow != row + 1) {
-        scale(lower, SurfaceRow(s, 0, row + 1), size_t(j.W), j.PX, j.F);
-        lowerRow = row + 1;
-      }
-      BlendRow8(SurfaceRow(d, j.X, j.Y + r), lower, upper, bytes, static_cast<int32_t>((py >> 6) & 255));
+      upperRow = row;
     }
+    if (lowerRow != row + 1) {
+      scale(lower, SurfaceRow(s, 0, row + 1), size_t(j.W), j.PX, j.F);
+      lowerRow = row + 1;
+    }
+    BlendRow8(SurfaceRow(d, j.X, j.Y + r), lower, upper, bytes, static_cast<int32_t>((py >> 6) & 255));
   }
-  free(upper);
-  free(lower);
 }
 
 void HQGrpModifyCopy(const PageRecord *src, const Rect *srect, PageRecord *dst, const Rect *drect, double zoomX,
@@ -178,13 +179,21 @@ void HQGrpModifyCopy(const PageRecord *src, const Rect *srect, PageRecord *dst, 
   g_job.dst = PageSurface(dst);
   g_job.job = job;
   const int32_t parts = ScalerPartCount(job.h0);
-  if (parts == 1) {
-    ScalerWorker(0, job.H);
-    return;
+  const int buffered = job.F != kOne && g_job.src.depth == g_job.dst.depth;
+  for (int32_t i = 0; i < parts; ++i) {
+    ScalerPartRows(job.H, parts, i, &g_job.first[i], &g_job.end[i]);
+    g_job.upper[i] = buffered ? static_cast<uint8_t *>(MemAlloc(size_t(job.W) * 3 + 256)) : nullptr;
+    g_job.lower[i] = buffered ? static_cast<uint8_t *>(MemAlloc(size_t(job.W) * 3 + 256)) : nullptr;
   }
-  int32_t first[8], end[8];
-  for (int32_t i = 0; i < parts; ++i) ScalerPartRows(job.H, parts, i, &first[i], &end[i]);
-  const int32_t fail = g_failStarts;
-  g_failStarts = fail > parts ? fail - parts : 0;
-  ScalerHostRunParts(ScalerWorker, first, end, parts, fail);
+  if (parts == 1) {
+    ScalerWorker(0);
+  } else {
+    const int32_t fail = g_failStarts;
+    g_failStarts = fail > parts ? fail - parts : 0;
+    ScalerHostRunParts(ScalerWorker, parts, fail);
+  }
+  for (int32_t i = 0; i < parts; ++i) {
+    free(g_job.upper[i]);
+    free(g_job.lower[i]);
+  }
 }

@@ -3,11 +3,11 @@
 #pragma once
 #include <stdint.h>
 
-typedef void (*ScalerWorkerFn)(int32_t first, int32_t end);
+typedef void (*ScalerWorkerFn)(int32_t part);
 
 int32_t ScalerHostProcessorCount();
-// Runs worker over each of the count row ranges (first[i], end[i]) and returns when all
-// are done. A range whose thread cannot be started is drawn on the calling thread.
-void ScalerHostRunParts(ScalerWorkerFn worker, const int32_t *first, const int32_t *end, int32_t count,
-                        int32_t failStarts);
+// Runs worker(0) .. worker(count - 1), each on a thread of its own, and returns when
+// all are done. A part whose thread cannot be started (or, for tests, one of the first
+// failStarts) is drawn on the calling thread.
+void ScalerHostRunParts(ScalerWorkerFn worker, int32_t count, int32_t failStarts);
 void ScalerHostDebugText(const char *text);

@@ -10,7 +10,7 @@ int32_t ScalerHostProcessorCount() { return 1; }
 
 void ScalerHostDebugText(const char *text) { fputs(text, stderr); }
 
-void ScalerHostRunParts(ScalerWorkerFn worker, const int32_t *first, const int32_t *end, int32_t count, int32_t) {
-  for (int32_t i = 0; i < count; ++i) worker(first[i], end[i]);
+void ScalerHostRunParts(ScalerWorkerFn worker, int32_t count, int32_t) {
+  for (int32_t i = 0; i < count; ++i) worker(i);
 }
 #endif

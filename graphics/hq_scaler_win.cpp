@@ -13,30 +13,29 @@ void ScalerHostDebugText(const char *text) { OutputDebugStringA(text); }
 namespace {
 struct Part {
   ScalerWorkerFn worker;
-  int32_t first, end;
+  int32_t index;
 };
 
 DWORD WINAPI PartThread(void *arg) {
   const Part *p = static_cast<const Part *>(arg);
-  p->worker(p->first, p->end);
+  p->worker(p->index);
   return 0;
 }
 }  // namespace
 
-void ScalerHostRunParts(ScalerWorkerFn worker, const int32_t *first, const int32_t *end, int32_t count,
-                        int32_t failStarts) {
+void ScalerHostRunParts(ScalerWorkerFn worker, int32_t count, int32_t failStarts) {
   Part parts[8];
   HANDLE threads[8];
   DWORD started = 0;
   if (count > 8) count = 8;
   for (int32_t i = 0; i < count; ++i) {
-    parts[i] = {worker, first[i], end[i]};
+    parts[i] = {worker, i};
     HANDLE h = i < failStarts ? nullptr : CreateThread(nullptr, 0, PartThread, &parts[i], 0, nullptr);
     if (h) {
       SetThreadPriority(h, THREAD_PRIORITY_HIGHEST);
       threads[started++] = h;
     } else {
-      worker(first[i], end[i]);
+      worker(i);
     }
   }
   if (started) WaitForMultipleObjects(started, threads, TRUE, INFINITE);
