@@ -77,33 +77,42 @@ inline void ClearDirty(const PageRecord *page) {
   }
 }
 
+inline void SetTime(int32_t ms) { Clock().frameTime = ms; }
+
+// A 24-bit page of one colour.
+inline PageRecord *Solid(int w, int h, uint8_t blue) {
+  PageRecord *p = CreatePage24(w, h, 0);
+  FillPage(p, blue, 0, 0);
+  return p;
+}
+
+// The sprite world of a test: set up before and torn down after each one.
+inline void SpriteWorldSetUp() {
+  ReleaseEverything();
+  Config() = SpriteConfig{640, 480, 1000};
+  SetSpriteConfigSource([] { return Config(); });
+  ScreenRects().clear();
+  Front() = CreatePage24Clear(640, 480, 1);  // made before the initialisation run: kept
+  SetPresentationSeam(PresentationSeam{[] { return Front(); },
+                                       [](int32_t x, int32_t y, int32_t w, int32_t h) {
+                                         ScreenRects().push_back(Rect{x, y, w, h});
+                                       }});
+  CreateFrontBufferDirtyRecord(1);
+}
+
+inline void SpriteWorldTearDown() {
+  ReleaseEverything();
+  SetPresentationSeam(PresentationSeam{nullptr, nullptr});
+  SetSpriteConfigSource(nullptr);
+}
+
 class SpriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ReleaseEverything();
-    Config() = SpriteConfig{640, 480, 1000};
-    SetSpriteConfigSource([] { return Config(); });
-    ScreenRects().clear();
-    Front() = CreatePage24Clear(640, 480, 1);  // made before the initialisation run: kept
-    SetPresentationSeam(PresentationSeam{[] { return Front(); },
-                                         [](int32_t x, int32_t y, int32_t w, int32_t h) {
-                                           ScreenRects().push_back(Rect{x, y, w, h});
-                                         }});
-    CreateFrontBufferDirtyRecord(1);
+    SpriteWorldSetUp();
     SetTime(1000);
   }
-  void TearDown() override {
-    ReleaseEverything();
-    SetPresentationSeam(PresentationSeam{nullptr, nullptr});
-    SetSpriteConfigSource(nullptr);
-  }
-  static void SetTime(int32_t ms) { Clock().frameTime = ms; }
-  // A 24-bit page of one colour.
-  static PageRecord *Solid(int w, int h, uint8_t blue) {
-    PageRecord *p = CreatePage24(w, h, 0);
-    FillPage(p, blue, 0, 0);
-    return p;
-  }
+  void TearDown() override { SpriteWorldTearDown(); }
   // A visible sprite of a solid page at (x, y) on dest, placed at once.
   static SpriteRecord *Placed(PageRecord *source, PageRecord *dest, int32_t x, int32_t y) {
     SpriteRecord *s = CreateSprite(source, 0, 0, source->width, source->height, dest);
