@@ -65,7 +65,7 @@ class SpriteBuiltins : public InterpTest {
                 args[k].isFloat ? MakeFloatItem(args[k].f) : MakeIntItem(args[k].i));
       // The other kind of the same argument, for built-ins that read it as the other.
       SetGlobal(args[k].isFloat ? "@i" + key + "@GLOBAL" : "@f" + key + "%@GLOBAL",
-                args[k].isFloat ? MakeIntItem(int32_t(args[k].f)) : MakeFloatItem(float(args[k].i)));
+                args[k].isFloat ? MakeIntItem(fabsf(args[k].f) < 2e9f ? int32_t(args[k].f) : 0) : MakeFloatItem(float(args[k].i)));
     }
     SetGlobal("@result@GLOBAL", MakeIntItem(-12345));
     const std::string function = "$" + std::string(name) + "_" + std::to_string(args.size()) + "@GLOBAL";
