@@ -4,6 +4,8 @@
 // something draws there again.
 #include "graphics/sprite_compose.h"
 
+#include <string.h>
+
 #include "core/interp/script_clock.h"
 #include "graphics/sprite_config.h"
 #include "graphics/blend.h"
@@ -103,22 +105,52 @@ static void DrawSpriteInCell(const SpriteRecord *s, PageRecord *dest, const Rect
   if (ClipSpriteBlit(src, sx, sy, w, h, dest, dx, dy, cell, &sr, &dr) == 0) BlitSpriteRect(src, &sr, dest, &dr, s->level);
 }
 
+// A window of cells, cut at the page's right and bottom edges.
+static Rect CellBlock(const PageDirtyRecord *r, int32_t col0, int32_t row0, int32_t cols, int32_t rows) {
+  int64_t x = int64_t(col0) * r->cellW, y = int64_t(row0) * r->cellH;
+  int64_t w = int64_t(cols) * r->cellW, h = int64_t(rows) * r->cellH;
+  if (x + w > r->width) w = r->width - x;
+  if (y + h > r->height) h = r->height - y;
+  return Rect{int32_t(x), int32_t(y), int32_t(w), int32_t(h)};
+}
+
+static void DrawSpritesInWindow(const PageDirtyRecord *r, const Rect &window) {
+  for (SpriteRecord *s = LastSprite(); s; s = s->up)
+    if (s->dest == r->page && s->hide == 0 && s->level != 255) DrawSpriteInCell(s, r->page, window);
+}
+
+// Every kernel a sprite is drawn with works pixel by pixel, so drawing the sprites over
+// a block of dirty cells at once gives the pixels that drawing them cell by cell gives:
+// runs of dirty cells in a row are one window, and rows with the same flags share it.
 void RecomposePageCells(PageDirtyRecord *r) {
   if (!r->dirty) return;
   r->dirty = 0;
-  for (int32_t row = 0; row < r->rows; ++row) {
-    for (int32_t col = 0; col < r->cols; ++col) {
-      uint8_t &flag = r->cells[int64_t(row) * r->cols + col];
-      if (!flag) continue;
-      flag = 0;
-      int64_t cx = int64_t(col) * r->cellW, cy = int64_t(row) * r->cellH;
-      int64_t cw = r->width - cx < r->cellW ? r->width - cx : r->cellW;
-      int64_t ch = r->height - cy < r->cellH ? r->height - cy : r->cellH;
-      Rect cell = {int32_t(cx), int32_t(cy), int32_t(cw), int32_t(ch)};
-      for (SpriteRecord *s = LastSprite(); s; s = s->up)
-        if (s->dest == r->page && s->hide == 0 && s->level != 255) DrawSpriteInCell(s, r->page, cell);
-      InvalidateScreenRect(cell.x, cell.y, cell.w, cell.h);
+  const int64_t cols = r->cols;
+  int32_t row = 0;
+  while (row < r->rows) {
+    const uint8_t *flags = r->cells + row * cols;
+    int32_t band = 1;
+    while (row + band < r->rows && memcmp(flags, flags + band * cols, size_t(cols)) == 0) ++band;
+    for (int32_t col = 0; col < r->cols;) {
+      if (!flags[col]) {
+        ++col;
+        continue;
+      }
+      int32_t run = 1;
+      while (col + run < r->cols && flags[col + run]) ++run;
+      DrawSpritesInWindow(r, CellBlock(r, col, row, run, band));
+      col += run;
     }
+    for (int32_t k = 0; k < band; ++k) {
+      uint8_t *cell = r->cells + (row + k) * cols;
+      for (int32_t col = 0; col < r->cols; ++col) {
+        if (!cell[col]) continue;
+        cell[col] = 0;
+        const Rect c = CellBlock(r, col, row + k, 1, 1);
+        InvalidateScreenRect(c.x, c.y, c.w, c.h);
+      }
+    }
+    row += band;
   }
 }
 

@@ -67,3 +67,31 @@ for name in ("sprite_move_wait", "sprite_animate_wait", "sprite_alfa_wait"):
 
 with open(os.path.join(work, "SPRITES.DVO"), "wb") as f:
     f.write(dvasm.assemble("\n".join(lines + body) + "\n"))
+
+# Pictures of sprite_create_file: a data folder "game" with 24-bit pictures and
+# companions of the right and of the wrong kind.
+import shutil  # noqa: E402
+import picture_files as pf  # noqa: E402
+
+game = os.path.join(work, "game")
+shutil.rmtree(game, ignore_errors=True)
+os.makedirs(game)
+
+
+def put(name, data):
+    with open(os.path.join(game, name), "wb") as f:
+        f.write(data)
+
+
+def bgr_rows(w, h):
+    return [b"".join(bytes((10 + x, 20 + y, 30)) for x in range(w)) for y in range(h)]
+
+
+GREY = [(i, i, i) for i in range(256)]
+put("pic.bmp", pf.bmp_bytes(6, 4, 24, bgr_rows(6, 4)))
+put("pic_.bmp", pf.bmp_bytes(6, 4, 8, [bytes(40 * x for x in range(6))] * 4, palette=GREY))
+put("plain.bmp", pf.bmp_bytes(6, 4, 24, bgr_rows(6, 4)))
+put("small.bmp", pf.bmp_bytes(4, 4, 24, bgr_rows(4, 4)))
+put("small_.bmp", pf.bmp_bytes(2, 2, 8, [bytes([255, 255])] * 2, palette=GREY))
+put("deep.bmp", pf.bmp_bytes(4, 4, 24, bgr_rows(4, 4)))
+put("deep_.bmp", pf.bmp_bytes(4, 4, 24, bgr_rows(4, 4)))

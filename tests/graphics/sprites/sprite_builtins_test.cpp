@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <math.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -16,19 +17,28 @@
 #include "core/interp/script_vars.h"
 #include "core/util/crc.h"
 #include "graphics/sprite_builtins.h"
+#ifdef _WIN32
+#include <windows.h>
+
+#include "core/datafs/datafile.h"
+#include "core/interp/diag_mode.h"
+#include "graphics/picture_cache.h"
+#endif
 #include "tests/core/interp_support/interp_env.h"
 #include "tests/graphics/sprites/sprite_fixture.h"
 
 namespace sprite_test {
 namespace {
 
-// A call argument: an int or a float.
+// A call argument: an int, a float or a text.
 struct Arg {
   int isFloat;
   int32_t i;
   float f;
+  const char *text = nullptr;
   Arg(int32_t v) : isFloat(0), i(v), f(0) {}  // NOLINT: plain values read as ints
   Arg(double v) : isFloat(1), i(0), f(float(v)) {}  // NOLINT
+  Arg(const char *t) : isFloat(0), i(0), f(0), text(t) {}  // NOLINT
 };
 
 void SetGlobal(const std::string &name, const Item &value) {
@@ -61,6 +71,13 @@ class SpriteBuiltins : public InterpTest {
   int32_t Call(const char *name, std::vector<Arg> args, int passes = 50) {
     for (size_t k = 0; k < args.size(); ++k) {
       const std::string key = std::to_string(k);
+      if (args[k].text) {
+        Item it = MakeIntItem(0);
+        it.type = TYPE_STRING;
+        it.value.s = NewStringFromText(args[k].text);
+        SetGlobal("@s" + key + "$@GLOBAL", it);
+        continue;
+      }
       SetGlobal(args[k].isFloat ? "@f" + key + "%@GLOBAL" : "@i" + key + "@GLOBAL",
                 args[k].isFloat ? MakeFloatItem(args[k].f) : MakeIntItem(args[k].i));
       // The other kind of the same argument, for built-ins that read it as the other.
@@ -499,6 +516,84 @@ TEST_F(SpriteBuiltins, HostileArgumentsEndWithoutCrashOrHugeAllocation) {
   EXPECT_LE(CountPages(), pagesBefore + 6);  // buffers and cross-fade pages only
   for (PageRecord *p = FirstPage(); p; p = p->next) EXPECT_LE(int64_t(p->width) * p->height, 640 * 480);
 }
+
+#ifdef _WIN32
+// sprite_create_file and sprite_create_file_ext over the pictures of the "game" folder.
+class SpriteFiles : public SpriteBuiltins {
+ protected:
+  static void SetUpTestSuite() {
+    char full[MAX_PATH];
+    GetFullPathNameA("game", sizeof full, full, nullptr);
+    SetDataFolder(full);
+  }
+  void SetUp() override {
+    SpriteBuiltins::SetUp();
+    RegisterSpriteBuiltins();
+    ClearPictureCache();
+    SetPictureCacheBudget(1 << 20);
+  }
+  void TearDown() override {
+    ClearPictureCache();
+    SpriteBuiltins::TearDown();
+  }
+};
+
+TEST_F(SpriteFiles, APictureWithItsCompanion) {
+  const int32_t h = Call("sprite_create_file", {"pic"});
+  EXPECT_EQ(TakeError(), "");
+  SpriteRecord *s = SpriteFromHandle(h);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->autoRelease, 1);
+  EXPECT_EQ(s->clipW, 6);
+  EXPECT_EQ(s->dest, Front());
+  PageRecord *alpha = UsableAlphaPage(s->source);
+  ASSERT_NE(alpha, nullptr);
+  EXPECT_EQ(Pixel(alpha, 2, 0)[0], 80);
+  EXPECT_EQ(Blue(s->source, 3, 1), 13);
+  const int32_t source = PageHandle(s->source), alphaHandle = PageHandle(alpha);
+  Call("sprite_release", {h});
+  EXPECT_EQ(IsNotPage(source), 1);  // the private copy and its companion go with the sprite
+  EXPECT_EQ(IsNotPage(alphaHandle), 1);
+  // A clip and a destination; the clip size is not checked but never below 1.
+  const int32_t clipped = Call("sprite_create_file", {"plain", 1, 1, 0, 2, PageHandle(dest)});
+  EXPECT_EQ(TakeError(), "");
+  EXPECT_EQ(SpriteFromHandle(clipped)->clipW, 1);
+  EXPECT_EQ(SpriteFromHandle(clipped)->dest, dest);
+  const int32_t three = Call("sprite_create_file", {"plain", 1, 1});
+  EXPECT_TRUE(Ends(TakeError(), "sprite_create_file : パラメータは１個か５個か６個(_file, _x, _y, _xl, _yl, _topage)のどれかにして下さい"));
+  EXPECT_EQ(SpriteFromHandle(three)->clipW, 6);
+}
+
+TEST_F(SpriteFiles, RefusedCallsReleaseWhatTheyLoaded) {
+  const int pages = CountPages();
+  EXPECT_EQ(Call("sprite_create_file", {"deep"}), 0);
+  EXPECT_TRUE(Ends(TakeError(), "は8ビットでは有りません")) << LastError();
+  EXPECT_EQ(Call("sprite_create_file", {"small"}), 0);
+  EXPECT_TRUE(Ends(TakeError(), "sprite_create_file : ページの大きさをそろえる必要が有ります。"));
+  EXPECT_EQ(Call("sprite_create_file", {"plain", 0, 0, 1, 1, 12345}), 0);
+  EXPECT_TRUE(Ends(TakeError(), "sprite_create : 転送先ページが存在しません"));
+  ClearPictureCache();
+  EXPECT_EQ(CountPages(), pages);
+  EXPECT_EQ(CountSprites(), 0);
+}
+
+TEST_F(SpriteFiles, MissingPicturesInPackagedModeAndTheExtForm) {
+  ForceDiagMode(1);
+  SpriteRecord *missing = SpriteFromHandle(Call("sprite_create_file", {"nothing"}));
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->source->width, 1);
+  EXPECT_EQ(missing->source->paletted, 0);
+  SpriteRecord *mask = SpriteFromHandle(Call("sprite_create_file", {"nothing_"}));
+  EXPECT_EQ(mask->source->paletted, 1);
+  ForceDiagMode(0);
+  SpriteRecord *ext = SpriteFromHandle(Call("sprite_create_file_ext", {"plain"}));
+  ASSERT_NE(ext, nullptr);
+  EXPECT_EQ(ext->transform, 1);
+  PageRecord *alpha = UsableAlphaPage(ext->source);
+  ASSERT_NE(alpha, nullptr);
+  EXPECT_EQ(Pixel(alpha, 5, 3)[0], 0);  // made opaque
+}
+#endif
 
 }  // namespace
 }  // namespace sprite_test

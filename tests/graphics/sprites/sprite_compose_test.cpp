@@ -1,6 +1,8 @@
 // Recomposition of dirty cells: drawing order, the cell that is not cleared, hidden
 // and invisible sprites, levels and blend modes on an off-screen page, the frame
 // limiter on a driven clock, and the keep and reset lifecycle.
+#include <string.h>
+
 #include "tests/graphics/sprites/sprite_fixture.h"
 
 namespace sprite_test {
@@ -54,6 +56,32 @@ TEST_F(SpriteCompose, OnlyDirtyCellsAreRedrawn) {
   UpdateSprites();
   EXPECT_EQ(Blue(dest, 10, 10), 0);
   EXPECT_EQ(Blue(dest, 50, 10), 40);
+}
+
+// Blocks of dirty cells are drawn at once: the pixels are those of drawing cell by cell.
+TEST_F(SpriteCompose, BlocksOfCellsGiveThePixelsOfSingleCells) {
+  PageRecord *a = Solid(200, 300, 3), *b = Solid(200, 300, 3);
+  PageRecord *soft = Solid(90, 130, 60), *softAlpha = CreatePage8(90, 130, 0);
+  for (int y = 0; y < 130; ++y)
+    for (int x = 0; x < 90; ++x) Pixel(softAlpha, x, y)[0] = uint8_t(x * 3 + y);
+  SetPageAlpha(soft, softAlpha, 1);
+  PageRecord *added = Solid(120, 100, 90);
+  added->blendMode = BLEND_ADD;
+  for (PageRecord *dest : {a, b}) {
+    Placed(Solid(150, 200, 20), dest, 10, 15)->level = 100;
+    Placed(soft, dest, 35, 60);
+    Placed(added, dest, 70, 120);
+  }
+  const int marks[][2] = {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {2, 1}, {4, 1}, {0, 3}, {3, 3}, {4, 3}, {1, 4}};
+  for (const auto &m : marks) InvalidatePageRect(a, m[0] * 40, m[1] * 72, 1, 1);
+  UpdateSprites();
+  for (const auto &m : marks) {
+    InvalidatePageRect(b, m[0] * 40, m[1] * 72, 1, 1);
+    RecomposePageCells(FindPageDirtyRecord(b));
+  }
+  for (int y = 0; y < 300; ++y)
+    ASSERT_EQ(memcmp(Pixel(a, 0, y), Pixel(b, 0, y), 600), 0) << "row " << y;
+  EXPECT_NE(Blue(a, 45, 65), 3);
 }
 
 TEST_F(SpriteCompose, HiddenAndInvisibleSpritesAreSkippedButStillAnimate) {
