@@ -12,15 +12,11 @@
 
 #include "core/config/config.h"
 #include "core/config/config_keys.h"
-
-#ifdef _WIN32
-#include <windows.h>
-
-#include "core/util/crc.h"
 #include "core/datafs/datafile.h"
+#include "core/platform/file_io.h"
 #include "core/platform/program_variant.h"
+#include "core/util/crc.h"
 #include "tests/support/test_files.h"
-#endif
 
 namespace {
 
@@ -39,7 +35,6 @@ TEST(ConfigRules, RulesOnNumbers) {
     EXPECT_EQ(ScaleModeFor(s.client, s.reg, s.seen), s.mode) << s.client << " " << s.reg << " " << s.seen;
 }
 
-#ifdef _WIN32
 class ConfigKeys : public testing::Test {
  protected:
   void SetUp() override {
@@ -152,7 +147,7 @@ TEST_F(ConfigKeys, FileIsReadToTheEndOfTheFileThatOpened) {
   // same bare name must not decide how much of it is read.
   SetProgramKind(PROGRAM_INSTALLER);
   SetLooseFilesAllowed(1);
-  CreateDirectoryA("bin", nullptr);
+  MakeFolderAt("bin");
   ASSERT_TRUE(WriteWholeFile("cfgsize.arc", MakeArchiveV2({{"multiinst.env", "A 1\n"}})));
   ASSERT_TRUE(WriteWholeFile("bin\\MultiInst.env", "A 1\nB 2\nC 3\n"));
   ASSERT_EQ(OpenArchiveGroup("cfgsize", 0), 1);
@@ -162,7 +157,5 @@ TEST_F(ConfigKeys, FileIsReadToTheEndOfTheFileThatOpened) {
   EXPECT_EQ(GetConfigInt("B", 0), 2);
   EXPECT_EQ(GetConfigInt("C", 0), 3);
 }
-
-#endif
 
 }  // namespace
