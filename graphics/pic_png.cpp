@@ -1,7 +1,5 @@
 // The PNG reader on data files: the decoded file and the header probe, each kept by
 // path, the "PNG エラー" box (once per path) and page copies.
-#include <windows.h>
-
 #include <string.h>
 
 #include "core/platform/box_seam.h"

@@ -7,7 +7,7 @@
 
 #include "core/platform/memalloc.h"
 #include "core/util/sjis.h"
-#include "core/platform/syshelpers.h"
+#include "core/platform/system_info.h"
 #include "graphics/pic_names.h"
 #include "graphics/pic_page.h"
 #include "graphics/picture_cache_internal.h"

@@ -1,12 +1,11 @@
 // Loading pictures through the cache: copy and shared loads, the decode by extension,
 // the 24-bit test, and the completion of differential pictures from their base.
-#include <windows.h>
-
 #include <string.h>
 
 #include "core/datafs/datafile.h"
 #include "core/platform/msgbox.h"
 #include "core/util/sjis.h"
+#include "graphics/page_backend.h"
 #include "graphics/pic_names.h"
 #include "graphics/pic_page.h"
 #include "graphics/picture_cache_internal.h"
@@ -43,7 +42,7 @@ static PageRecord *NeutralPage(const char *file) {
 
 // The counted lookup of a load: a hit moves its entry to the head.
 static PictureCacheEntry *LoadLookup(const char *file) {
-  GdiFlush();
+  PageFlushDrawing();
   ++g_pictureCache.lookups;
   char bare[PIC_NAME_SIZE];
   PictureBareName(file, bare);

@@ -1,18 +1,11 @@
-// Small wrappers of operating-system services shared by several components:
-// memory and processor queries, version tests, the wait dialog shown while loose
-// folders are scanned, the input-method switch, dialog centring, special folders and
-// the desktop wallpaper. Answers that cannot change during a run are computed once.
+// Small wrappers of Windows services shared by several components: the wait dialog
+// shown while loose folders are scanned, the input-method switch, dialog centring,
+// special folders and the desktop wallpaper; with the system queries of system_info.h.
 #pragma once
 #include <windows.h>
 
-int GetAvailPhysMemory();  // bytes; 1 GiB when the system reports the saturated value
-int IsWindowsNt();
-int IsVistaOrLater();
-int HasMmx();
-int GetProcessorCount();
-// Tests replace cached answers (-1 restores the real query).
-void OverrideHasMmx(int value);
-void OverrideProcessorCount(int value);
+#include "core/platform/system_info.h"
+
 
 int GetShellFolderPath(HWND owner, int folderId, char *out);  // out: 260 bytes; 1 or 0
 void CenterWindowOn(HWND window, HWND other);

@@ -1,10 +1,11 @@
 // Finding pictures by bare name: the format order, folders and extensions that play
 // no part, archive and loose groups, alpha companions, the cache and the search memo.
-#include <windows.h>
 
+#include "core/platform/file_io.h"
 #include "graphics/page.h"
 #include "graphics/picture_cache.h"
 #include "tests/graphics/pictures/pictures_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -34,17 +35,17 @@ TEST_F(Pictures, CachedPicturesAnswerFirstThenTheMemo) {
   EXPECT_EQ("o3.jpg", Found("pics\\o3.rct"));
   // The memo answers a repeated search without looking at the files again.
   EXPECT_EQ("o4.rct", Found("o4"));
-  ASSERT_TRUE(MoveFileA(GamePath("o4.rct").c_str(), GamePath("o4.tmp").c_str()));
+  ASSERT_EQ(0, FileReplace(GamePath("o4.rct").c_str(), GamePath("o4.tmp").c_str()));
   EXPECT_EQ("o4.rct", Found("o4.png"));
   EXPECT_EQ("o5.rc8", Found("o5"));
   EXPECT_EQ("o4.rc8", Found("o4"));
-  ASSERT_TRUE(MoveFileA(GamePath("o4.tmp").c_str(), GamePath("o4.rct").c_str()));
+  ASSERT_EQ(0, FileReplace(GamePath("o4.tmp").c_str(), GamePath("o4.rct").c_str()));
   // A failed search leaves no memo behind: asked again it searches again.
   EXPECT_EQ("-late", Found("late"));
   EXPECT_EQ("-late", Found("late"));
-  ASSERT_TRUE(CopyFileA(GamePath("o4.rct").c_str(), GamePath("late.rct").c_str(), FALSE));
+  ASSERT_TRUE(WriteWholeFile(GamePath("late.rct"), ReadWholeFile(GamePath("o4.rct"))));
   EXPECT_EQ("late.rct", Found("late"));
-  DeleteFileA(GamePath("late.rct").c_str());
+  FileRemove(GamePath("late.rct").c_str());
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Loading pictures into pages: every format with its depth and palette, transparency
 // planes under alpha-companion names, differential pictures and their bases, damaged
 // files, and the size queries that read a file once.
-#include <windows.h>
 
+#include "core/platform/box_seam.h"
+#include "core/platform/file_io.h"
 #include "tests/support/box_script.h"
 #include "graphics/picture_cache.h"
 #include "graphics/picture_formats.h"
 #include "tests/graphics/pictures/pictures_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -129,7 +131,7 @@ TEST_F(Pictures, DamagedFilesGiveTheNeutralPageAndAreNotCached) {
   ASSERT_EQ(1u, BoxScriptLog().size());
   EXPECT_EQ(std::string("PNG エラー"), BoxScriptLog()[0].text);
   EXPECT_EQ(std::string("PNG エラー"), BoxScriptLog()[0].caption);
-  EXPECT_EQ(unsigned(MB_OK | MB_ICONERROR), BoxScriptLog()[0].type);
+  EXPECT_EQ(unsigned(BOX_OK | BOX_ICONERROR), BoxScriptLog()[0].type);
 }
 
 TEST_F(Pictures, SizeQueriesReadAFileOnce) {
@@ -148,9 +150,9 @@ TEST_F(Pictures, SizeQueriesReadAFileOnce) {
   const Case cases[] = {{"c8.rc8", "once.rc8", RctWidth, 10}, {"rgb.png", "once.png", PngWidth, 4},
                         {"p8.bmp", "once.bmp", BmpHeight, 3}, {"j.jpg", "once.jpg", JpegGetHeight, 2}};
   for (const Case &c : cases) {
-    ASSERT_TRUE(CopyFileA(GamePath(c.from).c_str(), GamePath(c.copy).c_str(), FALSE));
+    ASSERT_TRUE(WriteWholeFile(GamePath(c.copy), ReadWholeFile(GamePath(c.from))));
     EXPECT_EQ(c.expected, c.query(c.copy)) << c.copy;
-    DeleteFileA(GamePath(c.copy).c_str());
+    FileRemove(GamePath(c.copy).c_str());
     EXPECT_EQ(c.expected, c.query(c.copy)) << c.copy;
   }
   EXPECT_EQ(0, BoxCount("retry"));

@@ -1,16 +1,15 @@
 // The picture tests' shared set-up and page helpers.
 #include "tests/graphics/pictures/pictures_fixture.h"
 
-#include <windows.h>
-
-#include "tests/support/box_script.h"
 #include "core/datafs/datafile.h"
+#include "core/platform/file_io.h"
+#include "tests/support/box_script.h"
 #include "graphics/picture_cache.h"
 #include "graphics/picture_formats.h"
 
 std::string GamePath(const char *name) {
-  char full[MAX_PATH];
-  GetFullPathNameA("game", sizeof full, full, nullptr);
+  char full[260] = "";
+  FullPathOf("game", full, sizeof full);
   return std::string(full) + "\\" + name;
 }
 
