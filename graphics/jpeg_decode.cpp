@@ -50,7 +50,7 @@ int JpegReadSize(const uint8_t *data, size_t size, int32_t *width, int32_t *heig
   return 0;
 }
 
-int JpegDecode(const uint8_t *data, size_t size, PicImage *out) {
+int JpegDecode(const uint8_t *data, size_t size, PicImage *out, const PicRowSink *sink) {
   memset(out, 0, sizeof *out);
   JpegReader r;
   try {
@@ -63,8 +63,8 @@ int JpegDecode(const uint8_t *data, size_t size, PicImage *out) {
     r.info.out_color_space = JCS_RGB;
 #endif
     jpeg_start_decompress(&r.info);
-    if (r.info.output_components != 3 || PicImageAlloc(out, int32_t(r.info.output_width),
-                                                         int32_t(r.info.output_height), 0) != 0)
+    if (r.info.output_components != 3 || PicImageAllocIn(out, int32_t(r.info.output_width),
+                                                           int32_t(r.info.output_height), 0, sink) != 0)
       throw -1;
     while (r.info.output_scanline < r.info.output_height) {
       JSAMPROW row = out->pixels + size_t(r.info.output_scanline) * out->stride;

@@ -9,4 +9,5 @@
 // The picture's size from its header. 0, or -1 when the header cannot be read.
 int JpegReadSize(const uint8_t *data, size_t size, int32_t *width, int32_t *height);
 // The whole picture into out. 0, or -1 with out empty.
-int JpegDecode(const uint8_t *data, size_t size, PicImage *out);
+// The rows come from sink when one is given.
+int JpegDecode(const uint8_t *data, size_t size, PicImage *out, const PicRowSink *sink = nullptr);

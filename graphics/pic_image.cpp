@@ -18,10 +18,20 @@ void PicSetGreyPalette(PicImage *image) {
 }
 
 int PicImageAlloc(PicImage *image, int32_t width, int32_t height, int32_t paletted) {
+  return PicImageAllocIn(image, width, height, paletted, nullptr);
+}
+
+int PicImageAllocIn(PicImage *image, int32_t width, int32_t height, int32_t paletted, const PicRowSink *sink) {
   memset(image, 0, sizeof *image);
   if (!PicSizeAllowed(width, height)) return -1;
   int32_t stride = PicStride(width, paletted);
-  image->pixels = static_cast<uint8_t *>(calloc(size_t(stride) * size_t(height), 1));
+  if (sink) {
+    image->pixels = sink->make(sink->context, width, height, paletted ? 1 : 0, &image->owner);
+    if (image->pixels) image->releaseOwner = sink->releaseOwner;
+    else image->owner = nullptr;
+  } else {
+    image->pixels = static_cast<uint8_t *>(calloc(size_t(stride) * size_t(height), 1));
+  }
   if (!image->pixels) return -1;
   image->width = width;
   image->height = height;
@@ -32,7 +42,8 @@ int PicImageAlloc(PicImage *image, int32_t width, int32_t height, int32_t palett
 }
 
 void PicImageFree(PicImage *image) {
-  free(image->pixels);
+  if (image->releaseOwner) image->releaseOwner(image->owner);
+  else free(image->pixels);
   memset(image, 0, sizeof *image);
 }
 

@@ -17,6 +17,19 @@ struct PicImage {
   int32_t stride;    // bytes per row
   uint8_t *pixels;   // stride * height bytes; null when the record is empty
   uint8_t palette[1024];  // 8-bit pictures: 256 entries blue, green, red, 0
+  void *owner;                    // what lent the rows (a page), or null for own memory
+  void (*releaseOwner)(void *owner);
+};
+
+// Where a decoder puts the rows it allocates. By default they are fresh memory; a
+// loader that wants the picture in a page of its own passes a sink that makes the
+// page and lends its rows, so the decode lands in the page and nothing is copied.
+// make returns zeroed rows of PicStride(width, paletted) bytes, top-down, or null,
+// and sets the owner that releaseOwner frees when the record is freed unused.
+struct PicRowSink {
+  uint8_t *(*make)(void *context, int32_t width, int32_t height, int32_t paletted, void **owner);
+  void (*releaseOwner)(void *owner);
+  void *context;
 };
 
 // A reader's result: the colour picture and the transparency plane (8-bit,
@@ -32,6 +45,8 @@ inline int32_t PicStride(int32_t width, int32_t paletted) {
 int PicSizeAllowed(int64_t width, int64_t height);  // 1 when within the limits above
 // Allocates the pixel rows (zeroed); the palette starts as the grey ramp. 0 or -1.
 int PicImageAlloc(PicImage *image, int32_t width, int32_t height, int32_t paletted);
+// The same with the rows from a sink (null: fresh memory).
+int PicImageAllocIn(PicImage *image, int32_t width, int32_t height, int32_t paletted, const PicRowSink *sink);
 void PicImageFree(PicImage *image);  // leaves an empty record
 void PicPairFree(PicPair *pair);
 void PicSetGreyPalette(PicImage *image);

@@ -36,16 +36,14 @@ PageRecord *LoadJpegPage(const char *path) {
   PicBytes bytes;
   if (ReadPictureBytes(path, &bytes) != 0) return nullptr;
   PicImage image;
-  int result = JpegDecode(bytes.data, bytes.size, &image);
+  int result = JpegDecode(bytes.data, bytes.size, &image, &kPageRowSink);
   FreePicBytes(&bytes);
   if (result != 0) return nullptr;
   // The decode read the header too: size queries for this path need no new read.
   SjisCopy(g_jpegPath, sizeof g_jpegPath, path);
   g_jpegWidth = image.width;
   g_jpegHeight = image.height;
-  PageRecord *page = PageFromPicImage(&image, 0);
-  PicImageFree(&image);
-  return page;
+  return TakePicImagePage(&image);
 }
 
 void ForgetJpegFile() { g_jpegPath[0] = 0; }

@@ -13,6 +13,7 @@
 
 static char g_pngPath[PIC_NAME_SIZE];  // empty: nothing cached
 static PicPair g_png;
+static int g_pngColourTaken;  // the cached decode's colour went to a caller as its page
 static char g_probePath[PIC_NAME_SIZE];
 static PngSizeInfo g_probe;  // all 0 when the probe failed
 
@@ -23,21 +24,25 @@ static int SamePath(const char *cached, const char *path) {
 }
 
 // Reads the file and runs one of the two readers; any failure shows the box.
-static void ReadPng(const char *path, PicPair *pair, PngSizeInfo *info) {
+static void ReadPng(const char *path, PicPair *pair, PngSizeInfo *info, const PicRowSink *colourSink = nullptr) {
   PicBytes bytes;
   TPngResult result = PNG_RESULT_NOT_OPENED;
   if (ReadPictureBytes(path, &bytes) == 0) {
-    result = pair ? PngDecode(bytes.data, bytes.size, pair) : PngReadHeader(bytes.data, bytes.size, info);
+    result = pair ? PngDecode(bytes.data, bytes.size, pair, colourSink) : PngReadHeader(bytes.data, bytes.size, info);
     FreePicBytes(&bytes);
   }
   if (result != PNG_RESULT_OK) ShowPngError();
 }
 
-void LoadPngFile(const char *path) {
-  if (SamePath(g_pngPath, path)) return;
+static void DecodePngFile(const char *path, const PicRowSink *colourSink) {
   SjisCopy(g_pngPath, sizeof g_pngPath, path);
   PicPairFree(&g_png);
-  ReadPng(path, &g_png, nullptr);
+  g_pngColourTaken = 0;
+  ReadPng(path, &g_png, nullptr, colourSink);
+}
+
+void LoadPngFile(const char *path) {
+  if (!SamePath(g_pngPath, path)) DecodePngFile(path, nullptr);
 }
 
 void PngProbeHeader(const char *path) {
@@ -84,12 +89,19 @@ PageRecord *LoadPngPage(const char *name) {
     LoadPngFile(base);
     return PageFromPicImage(&g_png.plane, 0);
   }
-  LoadPngFile(name);
-  return PageFromPicImage(&g_png.colour, 0);
+  // A cached colour picture is copied. A fresh decode lands in the page it returns:
+  // the page goes to the caller, the plane stays cached, and asking for the colour
+  // again decodes the file again.
+  if (SamePath(g_pngPath, name) && !g_pngColourTaken) return PageFromPicImage(&g_png.colour, 0);
+  DecodePngFile(name, &kPageRowSink);
+  PageRecord *page = TakePicImagePage(&g_png.colour);
+  g_pngColourTaken = page != nullptr;
+  return page;
 }
 
 void ForgetPngFile() {
   g_pngPath[0] = 0;
+  g_pngColourTaken = 0;
   g_probePath[0] = 0;
   PicPairFree(&g_png);
 }

@@ -28,13 +28,12 @@ static PageRecord *LoadEngineFile(const char *file, int rc8) {
   if (form != RCT_FORM_NONE) CacheHeader(file, bytes.data, bytes.size);
   PicImage image;
   char base[RCT_NAME_MAX];
-  int result = rc8 ? Rc8Decode(bytes.data, bytes.size, &image) : RctDecode(bytes.data, bytes.size, &image, base);
+  int result = rc8 ? Rc8Decode(bytes.data, bytes.size, &image, &kPageRowSink)
+                   : RctDecode(bytes.data, bytes.size, &image, base, &kPageRowSink);
   FreePicBytes(&bytes);
   if (result == RCT_FAILED) return nullptr;
   if (!rc8) memcpy(g_baseName, base, sizeof g_baseName);
-  PageRecord *page = PageFromPicImage(&image, 0);
-  PicImageFree(&image);
-  return page;
+  return TakePicImagePage(&image);
 }
 
 PageRecord *LoadRctFile(const char *file) { return LoadEngineFile(file, 0); }

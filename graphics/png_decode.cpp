@@ -74,7 +74,7 @@ void SplitAlphaRow(const uint8_t *raw, uint8_t *colour, uint8_t *plane, png_uint
 
 // Lets libpng expand palettes, grey and tRNS to blue-green-red(-alpha) and undo the
 // interlacing, then reads the rows into the pair.
-void PngReadRows(PngReader &r, PicPair *out) {
+void PngReadRows(PngReader &r, PicPair *out, const PicRowSink *colourSink) {
   png_set_bgr(r.png);
   png_set_expand(r.png);  // palette to colour, tRNS to an alpha channel
   png_set_gray_to_rgb(r.png);
@@ -84,7 +84,7 @@ void PngReadRows(PngReader &r, PicPair *out) {
   if (channels != (r.hasPlane ? 4 : 3) || png_get_rowbytes(r.png, r.info) != size_t(channels) * r.width)
     throw PNG_RESULT_LIBRARY;
   int32_t w = int32_t(r.width), h = int32_t(r.height);
-  if (PicImageAlloc(&out->colour, w, h, 0) != 0) throw PNG_RESULT_LIBRARY;
+  if (PicImageAllocIn(&out->colour, w, h, 0, colourSink) != 0) throw PNG_RESULT_LIBRARY;
   if (!r.hasPlane) {
     for (int pass = 0; pass < passes; ++pass)
       for (int32_t y = 0; y < h; ++y) png_read_row(r.png, out->colour.pixels + size_t(y) * out->colour.stride, nullptr);
@@ -121,12 +121,12 @@ TPngResult PngReadHeader(const uint8_t *data, size_t size, PngSizeInfo *info) {
   return PNG_RESULT_OK;
 }
 
-TPngResult PngDecode(const uint8_t *data, size_t size, PicPair *out) {
+TPngResult PngDecode(const uint8_t *data, size_t size, PicPair *out, const PicRowSink *colourSink) {
   memset(out, 0, sizeof *out);
   PngReader r;
   try {
     PngOpen(r, data, size);
-    PngReadRows(r, out);
+    PngReadRows(r, out, colourSink);
   } catch (TPngResult code) {
     PicPairFree(out);
     return code;

@@ -29,4 +29,5 @@ struct PngSizeInfo {
 // The header only: size and whether a plane would be made.
 TPngResult PngReadHeader(const uint8_t *data, size_t size, PngSizeInfo *info);
 // The whole picture into out (colour always, plane where the file has transparency).
-TPngResult PngDecode(const uint8_t *data, size_t size, PicPair *out);
+// The colour rows come from colourSink when one is given.
+TPngResult PngDecode(const uint8_t *data, size_t size, PicPair *out, const PicRowSink *colourSink = nullptr);

@@ -94,9 +94,9 @@ static void SpreadRows(PicImage *image, int pixelBytes) {
 
 // Reads the size fields, allocates the picture and decodes the data block behind them.
 static int DecodeBody(ByteCursor &c, uint32_t width, uint32_t height, uint32_t dataSize, const LzScheme &s,
-                      PicImage *out) {
+                      PicImage *out, const PicRowSink *sink) {
   if (!CursorHas(c, dataSize)) return -1;
-  if (PicImageAlloc(out, int32_t(width), int32_t(height), s.pixelBytes == 1) != 0) return -1;
+  if (PicImageAllocIn(out, int32_t(width), int32_t(height), s.pixelBytes == 1, sink) != 0) return -1;
   ByteCursor block = MakeCursor(c.base + c.pos, dataSize);
   if (DecodeLz(block, s, out->width, size_t(width) * height, out->pixels) != 0) {
     PicImageFree(out);
@@ -106,7 +106,7 @@ static int DecodeBody(ByteCursor &c, uint32_t width, uint32_t height, uint32_t d
   return 0;
 }
 
-int RctDecode(const uint8_t *data, size_t size, PicImage *out, char *baseName) {
+int RctDecode(const uint8_t *data, size_t size, PicImage *out, char *baseName, const PicRowSink *sink) {
   memset(out, 0, sizeof *out);
   baseName[0] = 0;
   int form = RctFormOf(data, size);
@@ -130,20 +130,20 @@ int RctDecode(const uint8_t *data, size_t size, PicImage *out, char *baseName) {
   }
   if (form == RCT_FORM_SCRAMBLED || form == RCT_FORM_SCRAMBLED_DIFF) {
     // Scrambled data cannot be restored here: a blank picture of the right size.
-    if (!CursorHas(c, dataSize) || PicImageAlloc(out, int32_t(width), int32_t(height), 0) != 0) {
+    if (!CursorHas(c, dataSize) || PicImageAllocIn(out, int32_t(width), int32_t(height), 0, sink) != 0) {
       baseName[0] = 0;
       return RCT_FAILED;
     }
     return RCT_UNDECODED;
   }
-  if (DecodeBody(c, width, height, dataSize, kRctScheme, out) != 0) {
+  if (DecodeBody(c, width, height, dataSize, kRctScheme, out, sink) != 0) {
     baseName[0] = 0;
     return RCT_FAILED;
   }
   return RCT_DECODED;
 }
 
-int Rc8Decode(const uint8_t *data, size_t size, PicImage *out) {
+int Rc8Decode(const uint8_t *data, size_t size, PicImage *out, const PicRowSink *sink) {
   memset(out, 0, sizeof *out);
   if (RctFormOf(data, size) != RCT_FORM_RC8) return RCT_FAILED;
   ByteCursor c = MakeCursor(data, size);
@@ -151,7 +151,7 @@ int Rc8Decode(const uint8_t *data, size_t size, PicImage *out) {
   uint32_t width = ReadU32(c), height = ReadU32(c), dataSize = ReadU32(c);
   const uint8_t *palette = CursorTake(c, 768);
   if (!palette || !PicSizeAllowed(width, height)) return RCT_FAILED;
-  if (DecodeBody(c, width, height, dataSize, kRc8Scheme, out) != 0) return RCT_FAILED;
+  if (DecodeBody(c, width, height, dataSize, kRc8Scheme, out, sink) != 0) return RCT_FAILED;
   for (int i = 0; i < 256; ++i) {
     memcpy(out->palette + 4 * i, palette + 3 * i, 3);
     out->palette[4 * i + 3] = 0;

@@ -34,9 +34,9 @@ enum { RCT_DECODED = 0, RCT_UNDECODED = 1, RCT_FAILED = -1 };
 // picture of the header's size; RCT_FAILED (wrong magic, bad size, short or corrupt
 // data) with out empty. baseName (RCT_NAME_MAX bytes) is emptied first and then
 // holds the differential base picture's plain file name (folder parts dropped).
-int RctDecode(const uint8_t *data, size_t size, PicImage *out, char *baseName);
+int RctDecode(const uint8_t *data, size_t size, PicImage *out, char *baseName, const PicRowSink *sink = nullptr);
 // A ".rc8" file: RCT_DECODED or RCT_FAILED.
-int Rc8Decode(const uint8_t *data, size_t size, PicImage *out);
+int Rc8Decode(const uint8_t *data, size_t size, PicImage *out, const PicRowSink *sink = nullptr);
 
 // 1 when the name with "." appended contains "_." after its first character,
 // stepping over double-byte characters: the alpha-companion naming convention.

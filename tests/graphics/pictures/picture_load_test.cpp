@@ -1,6 +1,7 @@
 // Loading pictures into pages: every format with its depth and palette, transparency
 // planes under alpha-companion names, differential pictures and their bases, damaged
 // files, and the size queries that read a file once.
+#include <string.h>
 
 #include "core/platform/box_seam.h"
 #include "core/platform/file_io.h"
@@ -132,6 +133,46 @@ TEST_F(Pictures, DamagedFilesGiveTheNeutralPageAndAreNotCached) {
   EXPECT_EQ(std::string("PNG エラー"), BoxScriptLog()[0].text);
   EXPECT_EQ(std::string("PNG エラー"), BoxScriptLog()[0].caption);
   EXPECT_EQ(unsigned(BOX_OK | BOX_ICONERROR), BoxScriptLog()[0].type);
+}
+
+// Decodes land in the page handed out: the PNG reader gives its fresh colour page
+// away and decodes again when the colour is asked for once more, while the plane of
+// the same decode stays cached; no decode leaves a page behind.
+TEST_F(Pictures, DecodedPagesAreHandedOutWhole) {
+  const int32_t pages = CountPages();
+  const struct {
+    const char *file;
+    PageRecord *(*load)(const char *);
+  } loaders[] = {{"rgba.png", LoadPngPage}, {"o3.jpg", LoadJpegPage}, {"o4.rct", LoadRctFile}, {"o5.rc8", LoadRc8File}};
+  for (const auto &l : loaders) {
+    SCOPED_TRACE(l.file);
+    ForgetPictureFiles();
+    PageRecord *first = l.load(l.file);
+    PageRecord *second = l.load(l.file);
+    ASSERT_TRUE(first && second);
+    ASSERT_NE(first, second);
+    ASSERT_EQ(first->width, second->width);
+    ASSERT_EQ(first->paletted, second->paletted);
+    EXPECT_EQ(0, memcmp(first->bits, second->bits, size_t(first->stride) * first->height));
+    if (first->paletted) {
+      EXPECT_EQ(0, memcmp(first->palette, second->palette, 1024));
+    }
+    EXPECT_EQ(pages + 2, CountPages());
+    ReleasePage(first, 0);
+    ReleasePage(second, 0);
+    EXPECT_EQ(pages, CountPages());
+  }
+  ForgetPictureFiles();
+  PageRecord *colour = LoadPngPage("rgba.png");
+  PageRecord *plane = LoadPngPage("rgba_.png");
+  PageRecord *again = LoadPngPage("rgba.png");
+  ASSERT_TRUE(colour && plane && again);
+  EXPECT_EQ(1, plane->paletted);
+  EXPECT_EQ(75, Index(plane, 3, 1));
+  EXPECT_EQ(Pixel(colour, 3, 1), Pixel(again, 3, 1));
+  EXPECT_EQ(0, colour->keep);
+  for (PageRecord *p : {colour, plane, again}) ReleasePage(p, 0);
+  EXPECT_EQ(pages, CountPages());
 }
 
 TEST_F(Pictures, SizeQueriesReadAFileOnce) {
