@@ -1,4 +1,4 @@
-// Picture decode times for an 800x600 picture: the engine's PNG and JPEG readers beside
+// Picture decoding for an 800x600 picture: the engine's PNG and JPEG readers beside
 // the libraries' own bare decode loops of the same bytes, the ".rct" decoder, and the
 // whole load of each file from a data folder into a page.
 #include <stdio.h>
@@ -6,6 +6,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@
 
 namespace {
 
-const int kW = 800, kH = 600, kRounds = 20;
+const int kW = 800, kH = 600;
 
 // A picture with smooth gradients, flat areas and some noise, blue-green-red packed.
 std::vector<uint8_t> BenchPicture() {
@@ -169,13 +170,6 @@ void BareJpegLoop(const std::vector<uint8_t> &file, uint8_t *out) {
   jpeg_destroy_decompress(&d);
 }
 
-template <typename Fn> void Time(const char *name, Fn fn) {
-  fn();  // warm up
-  double t = BenchNowSeconds();
-  for (int i = 0; i < kRounds; ++i) fn();
-  BenchReport(name, (BenchNowSeconds() - t) * 1000.0 / kRounds, "ms");
-}
-
 struct Files {
   std::vector<uint8_t> png, jpeg, rct;
 };
@@ -192,53 +186,69 @@ const Files &BenchFiles() {
 
 }  // namespace
 
-BENCH(pictures_decode_800x600) {
+// Decodes and whole loads as multiples of the libraries' bare loops over the same
+// bytes (1.00 = as fast as the bare loop; the loads include reading the file from a
+// data folder and making the page); the ".rct" decoder beside memcpy of its page.
+BENCH(pictures_800x600) {
   const Files &f = BenchFiles();
-  std::vector<uint8_t> out(size_t(PicStride(kW, 0)) * kH);
-  Time("png libpng bare row loop", [&] { BarePngLoop(f.png, out.data()); });
-  Time("png PngDecode", [&] {
+  std::vector<uint8_t> out(size_t(PicStride(kW, 0)) * kH), copy(out.size());
+  auto barePng = [&] { BarePngLoop(f.png, out.data()); };
+  auto bareJpeg = [&] { BareJpegLoop(f.jpeg, out.data()); };
+  auto memcpyPage = [&] { memcpy(copy.data(), out.data(), out.size()); };
+  BenchReportRatio("png PngDecode", BenchTimeRounds(barePng, [&] {
     PicPair p;
     PngDecode(f.png.data(), f.png.size(), &p);
     PicPairFree(&p);
-  });
-  Time("jpeg libjpeg bare scanline loop", [&] { BareJpegLoop(f.jpeg, out.data()); });
-  Time("jpeg JpegDecode", [&] {
+  }), "the bare libpng loop's time");
+  BenchReportRatio("jpeg JpegDecode", BenchTimeRounds(bareJpeg, [&] {
     PicImage p;
     JpegDecode(f.jpeg.data(), f.jpeg.size(), &p);
     PicImageFree(&p);
-  });
-  Time("rct RctDecode", [&] {
+  }), "the bare libjpeg loop's time");
+  BenchReportRatio("rct RctDecode", BenchTimeRounds(memcpyPage, [&] {
     PicImage p;
     char base[RCT_NAME_MAX];
     if (RctDecode(f.rct.data(), f.rct.size(), &p, base) != RCT_DECODED) fprintf(stderr, "rct did not decode\n");
     PicImageFree(&p);
-  });
-}
+  }), "memcpy of the page's time");
 
-BENCH(pictures_load_800x600) {
   // The files in a data folder of their own, loaded into pages without the cache.
-  const Files &f = BenchFiles();
   char folder[MAX_PATH];
   GetTempPathA(sizeof folder, folder);
   strcat(folder, "dorvak_bench_pictures");
   CreateDirectoryA(folder, nullptr);
-  const std::pair<const char *, const std::vector<uint8_t> *> files[] = {
-      {"bench.png", &f.png}, {"bench.jpg", &f.jpeg}, {"bench.rct", &f.rct}};
+  const struct {
+    const char *file;
+    const std::vector<uint8_t> *bytes;
+    const char *anchorName;
+    std::function<void()> anchor;
+  } files[] = {{"bench.png", &f.png, "the bare libpng loop's time", barePng},
+               {"bench.jpg", &f.jpeg, "the bare libjpeg loop's time", bareJpeg},
+               {"bench.rct", &f.rct, "memcpy of the page's time", memcpyPage}};
   for (const auto &file : files) {
-    FILE *out = fopen((std::string(folder) + "\\" + file.first).c_str(), "wb");
-    fwrite(file.second->data(), 1, file.second->size(), out);
-    fclose(out);
+    FILE *o = fopen((std::string(folder) + "\\" + file.file).c_str(), "wb");
+    fwrite(file.bytes->data(), 1, file.bytes->size(), o);
+    fclose(o);
   }
   SetDataFolder(folder);
   SetPictureCacheBudget(0);
   for (const auto &file : files) {
-    std::string name = std::string("load ") + file.first + " LoadPictureCopy";
-    Time(name.c_str(), [&] {
+    std::string name = std::string("load ") + file.file + " LoadPictureCopy";
+    BenchReportRatio(name.c_str(), BenchTimeRounds(file.anchor, [&] {
       ForgetPictureFiles();
-      ReleasePage(LoadPictureCopy(file.first), 0);
-    });
-    DeleteFileA((std::string(folder) + "\\" + file.first).c_str());
+      ReleasePage(LoadPictureCopy(file.file), 0);
+    }), file.anchorName);
+    DeleteFileA((std::string(folder) + "\\" + file.file).c_str());
   }
+  // What a load adds to the bare loop: a fresh page (its memory is touched for the
+  // first time by the decode) and the reading of the file.
+  BenchReportRatio("  of which: page made and released", BenchTimeRounds(bareJpeg, [&] { ReleasePage(CreatePage24(kW, kH, 0), 1); }),
+                   "the bare libjpeg loop's time");
+  BenchReportRatio("  of which: bare loop into a fresh page", BenchTimeRounds(bareJpeg, [&] {
+    PageRecord *page = CreatePage24(kW, kH, 0);
+    BareJpegLoop(f.jpeg, page->bits);
+    ReleasePage(page, 1);
+  }), "the bare libjpeg loop's time");
   RemoveDirectoryA(folder);
   printf("sizes: png %u, jpeg %u, rct %u bytes\n", unsigned(f.png.size()), unsigned(f.jpeg.size()),
          unsigned(f.rct.size()));

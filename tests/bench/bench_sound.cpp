@@ -1,6 +1,6 @@
-// Sound decoding speed, as a multiple of real time: one minute of 44.1 kHz stereo in
-// Ogg Vorbis (encoded here first) and in Microsoft ADPCM, decoded in the stream
-// engine's fill units. The stream thread decodes every playing stream this way.
+// Sound decoding speed beside bare library or textbook loops: one minute of 44.1 kHz
+// stereo in Ogg Vorbis (encoded here first) and in Microsoft ADPCM, decoded in the
+// stream engine's fill units. The stream thread decodes every playing stream this way.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -116,11 +116,7 @@ BENCH(sound_decode_ogg) {
     printf("sound_decode_ogg: cannot write %s\n", path);
     return;
   }
-  double start = BenchNowSeconds();
-  double bytes = EngineOggLoop(path);
-  double spent = BenchNowSeconds() - start;
-  BenchReport("sound: Ogg 44.1 kHz stereo, one minute", bytes / (kRate * 4.0) / spent, "x real time");
-  if (bytes != BareOvReadLoop(path)) printf("sound_decode_ogg: the two loops decoded different lengths\n");
+  if (EngineOggLoop(path) != BareOvReadLoop(path)) printf("sound_decode_ogg: the two loops decoded different lengths\n");
   BenchReportRatio("sound: Ogg OggStreamDecode", BenchSpeedRounds([&] { BareOvReadLoop(path); }, [&] { EngineOggLoop(path); }, 15, 0.05),
                    "a bare ov_read loop");
   remove(path);
@@ -195,9 +191,7 @@ BENCH(sound_decode_adpcm) {
       PlainAdpcmStereo(kCoef, &data[pos], n, 2048, 2036, out.data());
     }
   };
-  double start = BenchNowSeconds();
   engine();
-  double spent = BenchNowSeconds() - start;
-  BenchReport("sound: MS ADPCM 44.1 kHz stereo, one minute", bytes / (kRate * 4.0) / spent, "x real time");
+  if (bytes == 0) printf("sound_decode_adpcm: nothing decoded\n");
   BenchReportRatio("sound: MS ADPCM DecodeMsAdpcm", BenchSpeedRounds(plain, engine, 7, 0.1), "a plain decoding loop");
 }
