@@ -15,6 +15,7 @@
 #include "core/interp/opcodes.h"
 #include "core/interp/script_call.h"
 #include "core/interp/script_error.h"
+#include "core/interp/script_fast.h"
 #include "core/interp/script_object.h"
 #include "core/interp/script_ops.h"
 #include "core/interp/script_stack.h"
@@ -520,25 +521,38 @@ void ExecuteInstruction(uint16_t op) {
   }
 }
 
+// One instruction the plain way, with the frame's checks; returns 0 when the turn has
+// to end because the frame ran off its code.
+static int PlainStep() {
+  CallFrame *f = CurrentFrame();
+  if (!f->code) {  // a frame being unwound
+    ExecuteReturn();
+    return 1;
+  }
+  if (!Holds(f->block, f->code)) {
+    const CodeBlock *b = FindCodeBlock(f->code);
+    if (!b) {  // ran off its block (the frame keeps the block for the error's location)
+      ScriptFault(kCodeOutside);
+      return 0;
+    }
+    f->block = b;
+  }
+  uint8_t *p = FetchBytes(2);
+  if (!p) return 0;
+  uint16_t op = LoadU16(p);
+  if (g_interp.trace) g_interp.trace(f, p, op);
+  ExecuteInstruction(op);
+  return 1;
+}
+
 void RunThreadTurn() {
+  if (g_interp.trace) {  // every instruction named: no fast steps
+    while (GetRunState() == RUN_GO && PlainStep()) {
+    }
+    return;
+  }
   while (GetRunState() == RUN_GO) {
-    CallFrame *f = CurrentFrame();
-    if (!f->code) {  // a frame being unwound
-      ExecuteReturn();
-      continue;
-    }
-    if (!Holds(f->block, f->code)) {
-      const CodeBlock *b = FindCodeBlock(f->code);
-      if (!b) {  // ran off its block (the frame keeps the block for the error's location)
-        ScriptFault(kCodeOutside);
-        return;
-      }
-      f->block = b;
-    }
-    uint8_t *p = FetchBytes(2);
-    if (!p) return;
-    uint16_t op = LoadU16(p);
-    if (g_interp.trace) g_interp.trace(f, p, op);
-    ExecuteInstruction(op);
+    RunFastSteps();
+    if (!PlainStep()) return;
   }
 }

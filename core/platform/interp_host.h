@@ -13,3 +13,6 @@ int HostRetryBox(const char *text);
 void HostFatalBox(const char *text);
 int HostYesNoBox(const char *text);  // 1 for Yes
 void HostEndProcess(int code);  // the quit message, then the process ends with code
+// The native build ends a process after 100 boxes (a script looping on an error);
+// this starts the count again (tests, per case). The Windows boxes keep no count.
+void HostResetBoxCount();

@@ -14,10 +14,11 @@ uint32_t HostSystemTime() {
   return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 void HostSleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms > 0 ? ms : 0)); }
+static int g_boxCount;
+void HostResetBoxCount() { g_boxCount = 0; }
 static void ShowBox(const char *kind, const char *text) {
-  static int count;
   fprintf(stderr, "BOX %s: %s\n", kind, text);
-  if (++count > 100) {
+  if (++g_boxCount > 100) {
     fprintf(stderr, "too many boxes\n");
     exit(3);
   }

@@ -19,3 +19,4 @@ void HostEndProcess(int code) {
   PostQuitMessage(code);
   ExitProcess(static_cast<UINT>(code));
 }
+void HostResetBoxCount() {}  // real boxes (and the scripted answerer) keep no process-wide count

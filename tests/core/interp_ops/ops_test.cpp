@@ -1,6 +1,7 @@
 // Every operator, conversion and store against results worked out independently by the
 // fixture: exact result types and bits, the value left on the stack by keep and pop
-// forms, the element written, and the reports of wrong kinds of values.
+// forms, the element written, and the reports of wrong kinds of values; through the
+// fast steps and through the plain handlers alone.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -90,14 +91,23 @@ void CheckFlat(const Row &row, const Row &elem) {
   }
 }
 
+void RunManifestOnce(const char *object, const char *manifest, int plain);
+
+// Each case runs twice: through the fast steps, and instruction by instruction through
+// the plain handlers only (as while a trace is set).
 void RunManifest(const char *object, const char *manifest) {
+  for (int plain = 0; plain < 2; ++plain) RunManifestOnce(object, manifest, plain);
+}
+
+void RunManifestOnce(const char *object, const char *manifest, int plain) {
   std::vector<Row> rows = ReadManifest(manifest);
   ASSERT_GT(rows.size(), 20u);
   for (size_t k = 0; k < rows.size();) {
     size_t end = k;
     while (end < rows.size() && rows[end].function == rows[k].function) ++end;
-    SCOPED_TRACE(rows[k].name);
+    SCOPED_TRACE(rows[k].name + (plain ? " (plain)" : ""));
     InterpFresh();
+    if (plain) UsePlainStepsOnly();
     RegisterBuiltins(kArrays, 3);
     StartAt(0, object, rows[k].function.c_str());
     RunAll(100);

@@ -317,6 +317,8 @@ BROKEN = {
     'jump_before_start': 'op 0x82C\n  .i32 -1000',
     'jump_to_end': 'op 0x82C\n  .rel32 end',
     'branch_past_end': 'push 1\n  op 0x82D\n  .i32 5000',
+    'compare_branch_past_end': 'push 1\n  push 2\n  lt.i\n  op 0x82D\n  .i32 5000',
+    'untaken_branch_before_start': 'push 1\n  push 2\n  ge.i\n  op 0x82E\n  .i32 -5000',
     'hook_past_end': 'op 0x83B\n  .i32 9999',
     'skip_target_before_start': 'op 0x845\n  .i32 -9999',
     'return_hook_past_end': 'op 0x847\n  .i32 70000',
@@ -331,6 +333,8 @@ BROKEN = {
     'text_without_zero': 'op 0x840\n  .i16 2\n  .bytes 4142',
     'local_slot_above': 'load L5:int',
     'local_slot_below': 'load L-9:int',
+    'local_slot_at_the_top': 'locals int\n  load L1:int',
+    'int_store_slot_is_the_value': 'push 1\n  stp.set.i L0:int',
     'scope_out_of_range': 'load @x@GLOBAL scope=4',
     'type_out_of_range': 'load @x@GLOBAL type=6',
     'element_type_out_of_range': 'push 0\n  loadel @a#@GLOBAL type=3',
@@ -380,10 +384,14 @@ CONTINUES = {
     'arguments_of_wrong_type': 'push 1\n  call $strarg@GLOBAL 1\n  pop',
     'compound_store_onto_array': 'load @arr#@GLOBAL\n  pop\n  push 2\n  stp.add.i @arr#@GLOBAL\n'
                                  '  load @arr#@GLOBAL type=0\n  expect replaced push 2',
+    'local_int_becomes_float': 'locals int\n  push 3\n  stp.set.i L0:int\n  pushf 1.5\n  stp.set.f L0:float\n'
+                               '  load L0:int\n  pop\n  load L0:float\n  expect float_kept pushf 1.5',
+    'stack_grows_in_a_loop': 'locals int\ngrow: push 7\n  load L0:int pre++\n  push 1500\n  lt.i\n  jt grow\n'
+                             'shrink: pop\n  load L0:int pre--\n  jt shrink\n  load L0:int\n  expect back_to_zero push 0',
     'local_store_and_load': 'locals int str\n  push 5\n  stp.set.i L0:int\n  pushs "ab"\n  stp.add.s L1:str\n'
                             '  load L0:int\n  expect local_int push 5\n  load L1:str\n  expect local_str pushs "ab"',
 }
-QUIET = {'forged_call_target', 'local_store_and_load'}  # sound code: no report
+QUIET = {'forged_call_target', 'local_store_and_load', 'stack_grows_in_a_loop'}  # sound code: no report
 names = sorted(BROKEN) + sorted(CONTINUES)
 with open(os.path.join(work, 'broken.txt'), 'w') as f:
     for n in names:

@@ -13,6 +13,7 @@
 #include "core/interp/interp_hooks.h"
 #include "core/interp/interp_loop.h"
 #include "core/interp/interp_state.h"
+#include "core/platform/interp_host.h"
 #include "core/interp/script_clock.h"
 #include "core/interp/script_error.h"
 #include "core/interp/script_object.h"
@@ -73,6 +74,9 @@ void SetTextCommandHandler(void (*handler)(const char *command)) { g_textHandler
 
 void InterpTearDown() { ResetInterpreter(); }
 
+static void TraceNothing(const CallFrame *, const uint8_t *, uint16_t) {}
+void UsePlainStepsOnly() { Interp().trace = TraceNothing; }
+
 void InterpFresh() {
   ResetInterpreter();
   Hooks() = InterpHooks();
@@ -87,6 +91,7 @@ void InterpFresh() {
   SetObjectSource(&kSource);
   g_times.clear();
   g_errorBase = ScriptErrorCount();
+  HostResetBoxCount();
 #ifdef _WIN32
   BoxScriptClear();
   BoxScriptSetAnswers(nullptr);

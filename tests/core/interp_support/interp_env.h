@@ -16,6 +16,9 @@ struct ScriptThread;
 
 void InterpFresh();
 void InterpTearDown();  // frees everything, so that leak checks see zero live objects
+// Runs every instruction through the plain handlers only, as while a trace is set
+// (until the next InterpFresh), so a test can hold the fast steps to them.
+void UsePlainStepsOnly();
 
 void SetTestClock(uint32_t now);
 uint32_t TestClock();
