@@ -42,3 +42,18 @@ for base, rate, channels, seconds in [("ogg_s44", 44100, 2, 3.0), ("ogg_m22", 22
 # Nearly silent: each 4 KB chunk holds many seconds of audio.
 run("sox", "-R", "-n", "-r", "44100", "-c", "2", "-b", "16", "quiet_src.wav", "synth", "20", "sine", "440", "vol", "0.0001")
 run("oggenc", "-Q", "-q", "0", "-o", "ogg_quiet.ogg", "quiet_src.wav")
+
+# Sounds among the data files: an archive whose o_sub.ogg member is a whole Ogg file
+# with other bytes behind it, and a data folder whose o_sub.ogg is 17 other bytes and
+# whose bgm\o_sub.ogg is the same Ogg file (a name with a folder part is never found).
+sys.path.insert(0, os.path.join(source, "tools"))
+import arcpack  # noqa: E402
+with open("ogg_short.ogg", "rb") as f:
+    short = f.read()
+with open("sndarc.arc", "wb") as f:
+    f.write(arcpack.build(2, [(b"o_sub.ogg", short), (b"z_after.ogg", b"\x55" * 9000)]))
+os.makedirs(os.path.join("snddata", "bgm"), exist_ok=True)
+with open(os.path.join("snddata", "o_sub.ogg"), "wb") as f:
+    f.write(b"seventeen bytes!!")
+with open(os.path.join("snddata", "bgm", "o_sub.ogg"), "wb") as f:
+    f.write(short)

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/datafs/datafile.h"
 #include "sound/ogg_decoder.h"
+#include "sound/sound_files.h"
+#include "tests/support/box_script.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -257,4 +260,30 @@ TEST(OggDecoder, RowConversionEqualsTheSampleRule) {
           ASSERT_EQ(out[channels * i + c], OggSampleToPcm16(planes[c][i])) << channels << " channels, frame " << i;
       EXPECT_EQ(out.back(), 0x5555);
     }
+}
+
+// Through the data file system: o_sub.ogg comes from the archive (sounds look in the
+// groups first) and decodes exactly as the plain file, its reads ending at the member
+// although bytes follow it; bgm\o_sub.ogg is found nowhere, neither as the file that
+// the data folder holds under that name nor as the member: the retry box asks for it
+// and Cancel ends the program before any byte is read.
+TEST(OggDecoder, DataFilesAndTheirBounds) {
+  const std::string plain = OnePass("ogg_short.ogg");
+  ASSERT_FALSE(plain.empty());
+  SetDataFolder("snddata");
+  ASSERT_EQ(GROUP_ARCHIVE, OpenArchiveGroup("sndarc", 0));
+  SoundUseDataFiles();
+  EXPECT_EQ(plain, OnePass("o_sub.ogg"));
+  EXPECT_EQ(0, DataFileExists("bgm\\o_sub.ogg"));
+  auto endedWithMinusOne = [](int status) {
+    return testing::ExitedWithCode(255)(status) || testing::ExitedWithCode(-1)(status);
+  };
+  EXPECT_EXIT(
+      {
+        BoxScriptSetAnswers("cancel");
+        OggStreamOpen("bgm\\o_sub.ogg", "", 0);
+      },
+      endedWithMinusOne, "BOX retry: Ffopen : .*o_sub\\.ogg");
+  SoundSetFileOps(nullptr);
+  SetDataFolder("");
 }
