@@ -70,6 +70,24 @@ TEST_F(SpriteAnimate, MovesAtChosenTimesForEveryEasing) {
   }
 }
 
+// Pixels at chosen times: a decelerating move and a frame table, recomposed on the front buffer.
+TEST_F(SpriteAnimate, PixelsFollowTheMoveAndTheFrames) {
+  PageRecord *src = Numbered(40, 10);
+  SpriteRecord *s = CreateSprite(src, 0, 0, 10, 10, Front());
+  Move(s, 0, 100, 100, 100, 1000 | EASE_X_DECEL);
+  Frames(s, {{0, 300}, {3, 300}});
+  SetTime(1500);
+  UpdateSprites();
+  EXPECT_EQ(s->x, 70);
+  EXPECT_EQ(Blue(Front(), 70, 100), Blue(src, 30, 0));  // 500 ms: frame 3's first pixel, at x 70
+  EXPECT_EQ(Blue(Front(), 79, 109), Blue(src, 39, 9));
+  SetTime(1700);
+  UpdateSprites();
+  EXPECT_EQ(s->x, 89);  // 100 sin(0.7 pi / 2)
+  EXPECT_EQ(Blue(Front(), 89, 100), Blue(src, 0, 0));  // 700 ms: frame 0 again
+  EXPECT_EQ(Blue(Front(), 70, 100), Blue(src, 30, 0));  // the old place is not cleared
+}
+
 TEST_F(SpriteAnimate, AJumpTakesEffectAtTheNextFrameFromItsStart) {
   PageRecord *dest = Solid(640, 480, 0);
   SpriteRecord *s = Placed(Solid(10, 10, 1), dest, 0, 0);
