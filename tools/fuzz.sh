@@ -19,7 +19,7 @@ shift
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_DIR:-$root/build-fuzz}
 jobs=${FUZZ_JOBS:-6}
-all="archive config object rct bmp png jpeg fcd wav adpcm ogg stream mahjong transforms"
+all="archive config object pages rct bmp png jpeg fcd wav adpcm ogg stream mahjong transforms"
 harnesses=${*:-$all}
 
 python3 "$root/tools/cp932_literals.py" "$root" "$out/src" CMakeLists.txt cmake core graphics sound mahjong \

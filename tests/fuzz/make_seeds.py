@@ -157,6 +157,10 @@ ARGS = {
     'v': ('push 7', 'pushs "x"', 'pushf 2.5'),
     'h': ('pushh $init@GLOBAL', 'push 0', 'push 1'),
 }
+def safe_name(name):
+    return ''.join({'#': 'A', '%': 'F', '$': 'S'}.get(ch, ch if ch.isalnum() or ch == '_' else '_') for ch in name)
+
+
 table_files = ['core/interp/builtins_inline.cpp'] + [os.path.join('core/builtins', n) for n in
                                                      sorted(os.listdir(os.path.join(source, 'core/builtins')))
                                                      if n.endswith('.cpp')]
@@ -171,8 +175,41 @@ for path in table_files:
             body += ['  ' + ARGS[ch][k] for ch in reversed(letters)]
             body += ['  builtin %s %d' % (name, len(letters)), '  pop']
         body.append('  ret')
-        safe = ''.join({'#': 'A', '%': 'F', '$': 'S'}.get(ch, ch if ch.isalnum() or ch == '_' else '_') for ch in name)
-        put('object', 'builtin_%s.dvo' % safe, dvasm.assemble('\n'.join(body) + '\n'))
+        put('object', 'builtin_%s.dvo' % safe_name(name), dvasm.assemble('\n'.join(body) + '\n'))
+
+# The page harness: each page, copy and sprite built-in after two pages (a 24-bit and
+# an 8-bit one) and a sprite were made, with handles, ordinary, edge and huge values.
+SETUP = ['  push 8', '  push 24', '  push 32', '  builtin page_create 3', '  stp.set.i @p@GLOBAL',
+         '  push 8', '  push 16', '  push 16', '  builtin page_create 3', '  stp.set.i @q@GLOBAL',
+         '  push 16', '  push 16', '  push 0', '  push 0', '  load @p@GLOBAL', '  builtin sprite_create 5',
+         '  stp.set.i @s@GLOBAL']
+INTS = (('push 8', 'push 2', 'push 100'), ('push -1', 'push 0', 'push -100'), ('push 0x7FFFFFFF', 'push 65536', 'push -0x7FFFFFFF'))
+for path in ('graphics/page_builtins.cpp', 'graphics/transform_builtins.cpp', 'graphics/page_fill_builtins.cpp',
+             'graphics/sprite_builtins.cpp', 'graphics/sprite_builtins_anim.cpp', 'graphics/sprite_builtins_order.cpp'):
+    if not os.path.exists(os.path.join(source, path)):
+        continue
+    with open(os.path.join(source, path), encoding='utf-8') as f:
+        text = f.read()
+    handle = 'load @s@GLOBAL' if 'sprite' in path else 'load @p@GLOBAL'
+    for m in re.finditer(r'BUILTIN(?:_SELF_CLEANING)?\("([^"]+)",\s*"([^"]*)"', text):
+        name, shape = m.group(1), m.group(2)
+        letters = [ch for ch in shape.replace('...', 'iiii').replace('[', '').replace(']', '') if ch in ARGS]
+        body = ['.entry main', 'main: line 1'] + SETUP
+        for k in range(3):
+            args = []
+            for pos, ch in enumerate(letters):
+                if ch == 'i' and pos == 0:
+                    args.append(handle if k != 1 else 'load @q@GLOBAL')
+                elif ch == 'i' and pos == 5:
+                    args.append('load @q@GLOBAL')
+                elif ch == 'i':
+                    args.append(INTS[k][pos % 3])
+                else:
+                    args.append(ARGS[ch][k])
+            body += ['  ' + a for a in reversed(args)]
+            body += ['  builtin %s %d' % (name, len(args)), '  pop']
+        body.append('  ret')
+        put('pages', 'builtin_%s.dvo' % safe_name(name), dvasm.assemble('\n'.join(body) + '\n'))
 
 
 # Engine pictures: small ones of both formats, the differential and scrambled forms.

@@ -1,0 +1,8 @@
+// The bounded run of a compiled object that the object harnesses share.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+// Loads the bytes as the object "fuzz" and runs it within the budgets; every thread,
+// variable and object is gone afterwards.
+void FuzzRunObject(const uint8_t *data, size_t size);
