@@ -38,7 +38,9 @@ static int64_t StrideFor(int64_t width, int32_t paletted) {
 static PageRecord *TryCreatePage(int32_t width, int32_t height, int32_t paletted, int32_t keep) {
   if (width <= 0 || height <= 0) return nullptr;
   int64_t stride = StrideFor(width, paletted);
-  if (stride * height > 0x7FFFFFFF) return nullptr;
+  // By division: the product of two sides near 2^31 passes 2^63 and could wrap past
+  // the check to a small surface behind a huge page.
+  if (stride > 0x7FFFFFFF / height) return nullptr;
   PageRecord *page = static_cast<PageRecord *>(PageAllocZeroed(sizeof(PageRecord)));
   if (!page) return nullptr;
   page->width = width;
