@@ -4,8 +4,6 @@
 #include "core/platform/file_io.h"
 
 #include <dirent.h>
-#include <errno.h>
-#include <iconv.h>
 #include <string.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -14,27 +12,7 @@
 
 #include <string>
 
-// The text in the other encoding; bytes that do not convert are kept as they are.
-static std::string Convert(const char *text, const char *to, const char *from) {
-  std::string out;
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return text;
-  size_t left = strlen(text);
-  char *in = const_cast<char *>(text);
-  while (left > 0) {
-    char buffer[256];
-    char *o = buffer;
-    size_t room = sizeof buffer;
-    size_t r = iconv(cd, &in, &left, &o, &room);
-    out.append(buffer, static_cast<size_t>(o - buffer));
-    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-      out += *in++;  // not Shift_JIS: kept as it is
-      --left;
-    }
-  }
-  iconv_close(cd);
-  return out;
-}
+#include "core/platform/code_page.h"
 
 // Names are compared without regard to ASCII case, as on Windows: a path that does not
 // exist as written takes, folder by folder, the first entry that matches that way.
@@ -69,7 +47,7 @@ static std::string MatchCase(const std::string &path) {
 }
 
 static std::string HostPath(const char *path) {
-  std::string p = Convert(path, "UTF-8", "CP932");
+  std::string p = CodePageToUtf8(path);
   for (char &c : p)
     if (c == '\\') c = '/';
   return MatchCase(p);
@@ -108,7 +86,7 @@ int FullPathOf(const char *path, char *out, size_t size) {
   if (path[0] != '/' && path[0] != '\\') {
     char cwd[4096];
     if (!getcwd(cwd, sizeof cwd)) return -1;
-    full = Convert(cwd, "CP932", "UTF-8") + "/";
+    full = Utf8ToCodePage(cwd) + "/";
   }
   full += path;
   if (full.size() + 1 > size) return -1;
@@ -134,7 +112,7 @@ int ListFolder(const char *folder, FolderVisitor visit, void *context) {
     struct stat st, lst;
     if (lstat(full.c_str(), &lst) != 0) continue;
     FolderEntry e;
-    std::string name = Convert(found->d_name, "CP932", "UTF-8");
+    std::string name = Utf8ToCodePage(found->d_name);
     if (name.size() >= sizeof e.name) continue;  // no Windows program could open it
     memcpy(e.name, name.c_str(), name.size() + 1);
     e.link = S_ISLNK(lst.st_mode);

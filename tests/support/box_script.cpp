@@ -8,12 +8,16 @@
 #include <deque>
 
 #include "core/platform/box_seam.h"
+#include "core/platform/code_page.h"
 #include "core/platform/process_exit.h"
 
 static std::deque<std::string> g_answers;
 static std::vector<BoxLogEntry> g_log;
 static int g_limit = 100;
 static int g_count;
+
+std::string SjisToUtf8(const std::string &sjis) { return CodePageToUtf8(sjis); }
+std::string Utf8ToSjis(const std::string &utf8) { return Utf8ToCodePage(utf8); }
 
 static intptr_t DefaultAnswer(unsigned type) {
   if (type == 0) return BOX_IDOK;  // a dialog: OK

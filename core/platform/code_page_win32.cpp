@@ -1,7 +1,7 @@
-// Shift_JIS and UTF-8 for test output, through the Win32 code page calls.
-#include <windows.h>
+// Code page 932 and UTF-8 through the Win32 conversion calls.
+#include "core/platform/code_page.h"
 
-#include "tests/support/box_script.h"
+#include <windows.h>
 
 static std::string Convert(const std::string &in, UINT from, UINT to) {
   if (in.empty()) return in;
@@ -14,5 +14,5 @@ static std::string Convert(const std::string &in, UINT from, UINT to) {
   return out;
 }
 
-std::string SjisToUtf8(const std::string &sjis) { return Convert(sjis, 932, CP_UTF8); }
-std::string Utf8ToSjis(const std::string &utf8) { return Convert(utf8, CP_UTF8, 932); }
+std::string CodePageToUtf8(const std::string &sjis) { return Convert(sjis, 932, CP_UTF8); }
+std::string Utf8ToCodePage(const std::string &utf8) { return Convert(utf8, CP_UTF8, 932); }

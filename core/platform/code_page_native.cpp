@@ -1,8 +1,8 @@
-// Shift_JIS and UTF-8 for test output, through iconv.
+// Code page 932 and UTF-8 through iconv.
+#include "core/platform/code_page.h"
+
 #include <errno.h>
 #include <iconv.h>
-
-#include "tests/support/box_script.h"
 
 static std::string Convert(const std::string &in, const char *to, const char *from) {
   iconv_t cd = iconv_open(to, from);
@@ -17,7 +17,7 @@ static std::string Convert(const std::string &in, const char *to, const char *fr
     size_t r = iconv(cd, &p, &left, &o, &room);
     out.append(buffer, static_cast<size_t>(o - buffer));
     if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-      out += *p++;
+      out += *p++;  // not convertible: kept as it is
       --left;
     }
   }
@@ -25,5 +25,5 @@ static std::string Convert(const std::string &in, const char *to, const char *fr
   return out;
 }
 
-std::string SjisToUtf8(const std::string &sjis) { return Convert(sjis, "UTF-8", "CP932"); }
-std::string Utf8ToSjis(const std::string &utf8) { return Convert(utf8, "CP932", "UTF-8"); }
+std::string CodePageToUtf8(const std::string &sjis) { return Convert(sjis, "UTF-8", "CP932"); }
+std::string Utf8ToCodePage(const std::string &utf8) { return Convert(utf8, "CP932", "UTF-8"); }
