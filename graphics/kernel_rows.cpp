@@ -155,11 +155,13 @@ void MaskFillRow24(uint8_t *dst, const uint8_t *mask, size_t pixels, int32_t col
 template <class Op>
 static inline size_t ByBlocks(uint8_t *dst, const uint8_t *src, size_t count, Op op) {
   size_t i = 0;
-  for (; i + 16 <= count; i += 16) {
-    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst + i));
-    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), op(d, s));
+  for (; i + 32 <= count; i += 32) {  // two blocks per step: half the loop overhead
+    __m128i a = op(LoadBytes16(dst + i), LoadBytes16(src + i));
+    __m128i b = op(LoadBytes16(dst + i + 16), LoadBytes16(src + i + 16));
+    StoreBytes16(dst + i, a);
+    StoreBytes16(dst + i + 16, b);
   }
+  for (; i + 16 <= count; i += 16) StoreBytes16(dst + i, op(LoadBytes16(dst + i), LoadBytes16(src + i)));
   return i;
 }
 #endif
