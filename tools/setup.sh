@@ -7,7 +7,7 @@ export DEBIAN_FRONTEND=noninteractive
 need=(wine wine32 g++-mingw-w64-i686-posix mingw-w64-tools xvfb xauth x11-utils g++ cmake
       python3 dpkg-dev googletest locales fonts-ipafont-gothic fonts-ipafont-mincho sox
       vorbis-tools imagemagick python3-fonttools nasm libz-mingw-w64-dev libvorbis-dev libpng-dev libjpeg62-turbo-dev
-      lua5.4)
+      lua5.4 clang libclang-rt-14-dev)
 sources=/etc/apt/sources.list.d/debian.sources
 changed=0
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
