@@ -21,6 +21,7 @@ out=${FUZZ_DIR:-$root/build-fuzz}
 jobs=${FUZZ_JOBS:-6}
 all="archive config object pages rct bmp png jpeg fcd wav adpcm ogg stream mahjong transforms"
 harnesses=${*:-$all}
+command -v clang++ >/dev/null || { echo "tools/fuzz.sh needs clang and its libFuzzer (tools/setup.sh installs them)"; exit 1; }
 
 python3 "$root/tools/cp932_literals.py" "$root" "$out/src" CMakeLists.txt cmake core graphics sound mahjong \
   tests/CMakeLists.txt tests/fuzz
