@@ -24,7 +24,7 @@ harnesses=${*:-$all}
 command -v clang++ >/dev/null || { echo "tools/fuzz.sh needs clang and its libFuzzer (tools/setup.sh installs them)"; exit 1; }
 
 python3 "$root/tools/cp932_literals.py" "$root" "$out/src" CMakeLists.txt cmake core graphics sound mahjong \
-  tests/CMakeLists.txt tests/fuzz
+  tests/CMakeLists.txt tests/fuzz tests/support
 cmake -S "$out/src" -B "$out/obj" -DDORVAK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >"$out/cmake.log"
 targets=$(for h in $harnesses; do printf ' fuzz_%s' "$h"; done)
