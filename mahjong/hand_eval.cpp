@@ -159,3 +159,9 @@ void MahjongGetYakuStat() {
   s.yaku_my_kaze = c.seatWind;
   s.yaku_man_total = LimitClass(c.seatWind == 0 ? c.ron / 3 : c.ron / 2);
 }
+
+void MahjongClearEvaluation() {
+  g_context = HandEvalContext();
+  for (int32_t &d : g_doraList) d = MJ_LIST_END;
+  HandDecompositionList()[0].type = DECOMP_END;
+}

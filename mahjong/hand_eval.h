@@ -90,3 +90,5 @@ int MahjongPrepareSeat(int seat);
 int MahjongEvaluateSeat(int seat);
 // Exports the context's result into the mirror's eleven result fields.
 void MahjongGetYakuStat();
+// Back to the state at process start: no evaluation made, no decomposition kept.
+void MahjongClearEvaluation();

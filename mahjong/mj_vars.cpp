@@ -65,7 +65,8 @@ int MahjongGetArray(const char *name, int32_t *destination, int count) {
   MahjongVarRef ref;
   if (!Lookup(name, MJ_SCOPE_GLOBAL, 1, 1, &ref)) return 0;
   int n = ElementsToCopy(ref, count);
-  for (int i = 0; i < n; ++i) destination[i] = ref.elements[i];
+  int step = ref.stride > 0 ? ref.stride : 1;
+  for (int i = 0; i < n; ++i) destination[i] = ref.elements[i * step];
   return 1;
 }
 
@@ -73,6 +74,7 @@ int MahjongSetArray(const char *name, const int32_t *source, int count, int repo
   MahjongVarRef ref;
   if (!Lookup(name, MJ_SCOPE_GLOBAL, 1, reportMissing, &ref)) return 0;
   int n = ElementsToCopy(ref, count);
-  for (int i = 0; i < n; ++i) ref.elements[i] = source[i];
+  int step = ref.stride > 0 ? ref.stride : 1;
+  for (int i = 0; i < n; ++i) ref.elements[i * step] = source[i];
   return 1;
 }

@@ -12,6 +12,7 @@ struct MahjongVarRef {
   int32_t *word;      // payload word of an int or float variable
   int32_t *elements;  // elements of an int or float array; null when it has no array object
   int32_t dims[3];    // the array's dimensions, aligned to the right (1, 1, n for n elements)
+  int32_t stride;     // int32 words from one element to the next; 0 means 1 (packed)
 };
 
 struct MahjongVarAccess {

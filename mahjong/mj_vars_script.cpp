@@ -13,10 +13,13 @@ static int FindScriptVariable(uint32_t hash, int32_t scope, MahjongVarRef *out) 
   out->word = &item.value.i;
   out->elements = nullptr;
   out->dims[0] = out->dims[1] = out->dims[2] = 0;
+  out->stride = 1;
   if ((item.type == TYPE_INT_ARRAY || item.type == TYPE_FLOAT_ARRAY) && item.value.a) {
-    // Array elements are 4-byte words on the 32-bit target.
-    static_assert(sizeof(ValueWord) == sizeof(int32_t), "element words are 32 bits");
+    // An element's int is the first word of its value word, which is wider than 32
+    // bits only in the native build.
+    static_assert(sizeof(ValueWord) % sizeof(int32_t) == 0, "value words hold whole int32 words");
     out->elements = &item.value.a->elem[0].i;
+    out->stride = int32_t(sizeof(ValueWord) / sizeof(int32_t));
     for (int k = 0; k < 3; ++k) out->dims[k] = item.value.a->dim[k];
   }
   return 1;

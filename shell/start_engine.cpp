@@ -11,6 +11,8 @@
 #include "graphics/page_builtins.h"
 #include "graphics/page_fill_builtins.h"
 #include "graphics/sprite_builtins.h"
+#include "mahjong/mj_builtins.h"
+#include "mahjong/mj_vars.h"
 #include "shell/program_parts.h"
 
 static void UseEngineVariant() { SetProgramKind(PROGRAM_ENGINE); }
@@ -30,6 +32,7 @@ static const ProgramPart kEngineParts[] = {
     {"pages, pictures and transforming copies", RegisterPageBuiltins, nullptr},
     {"sprites", RegisterSpriteBuiltins, InstallSpriteHooks},
     {"fonts and glyph caches", RegisterFontBuiltins, InstallFontHooks},
+    {"mahjong", RegisterMahjongBuiltins, InstallMahjongScriptVars},
 };
 
 void StartEngine() {
