@@ -96,7 +96,9 @@ TEST(MahjongComputerDraw, LuckyDrawOfATenpaiComputer) {
     Feed(r.feed);
     EXPECT_EQ(ComDraw(1), r.drawn);
     EXPECT_EQ(RandFedLeft(), 0);
-    if (r.drawn == 350) EXPECT_EQ(S().com_pre_te[14 + 13], 600);  // the lucky draw showed the hand
+    if (r.drawn == 350) {  // the lucky draw showed the hand
+      EXPECT_EQ(S().com_pre_te[14 + 13], 600);
+    }
     EXPECT_EQ(GetMahjongWall().drawPos, 1);
     EXPECT_EQ(WallFault(), "");
   }

@@ -100,7 +100,9 @@ TEST(MahjongPlayerDraw, GatesAtZeroAndAtTheirEdges) {
     EXPECT_EQ(RandFedLeft(), 0);
     // Only a best-of-five returns four candidates, each at a random place.
     EXPECT_EQ(RandState() != state, r.fiveDrawn);
-    if (!r.fiveDrawn) EXPECT_EQ(got, 50);
+    if (!r.fiveDrawn) {
+      EXPECT_EQ(got, 50);
+    }
     EXPECT_EQ(GetMahjongWall().drawPos, 1);
     EXPECT_EQ(WallFault(), "");
   }

@@ -153,7 +153,9 @@ TEST(MahjongPlayerCalls, Kongs) {
     EXPECT_EQ(MahjongDoKan(3, tile), r.result);
     EXPECT_EQ(S().is_kan_cyokugo, 1);
     EXPECT_EQ(S().kan_kazu, r.kanKazuAfter);
-    if (r.after) EXPECT_EQ(SeatText(3), r.after);
+    if (r.after) {
+      EXPECT_EQ(SeatText(3), r.after);
+    }
   }
 }
 

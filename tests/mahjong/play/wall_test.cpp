@@ -193,7 +193,9 @@ TEST(MahjongWall, InvariantsHoldOverSeededMixes) {
           EXPECT_EQ(reserved.count(t), 0u);
         } else {
           int32_t t = MahjongReserveTile(kind);
-          if (t != -1) EXPECT_TRUE(reserved.insert(t).second);
+          if (t != -1) {
+            EXPECT_TRUE(reserved.insert(t).second);
+          }
         }
         ASSERT_EQ(WallFault(), "") << "step " << step;
         std::set<int32_t> now;
