@@ -19,3 +19,18 @@ int PumpMessages() {
   }
   return count;
 }
+
+void ServeSentMessages() {
+  MSG m;
+  PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
+void WaitServingSentMessages(uint32_t ms) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    ServeSentMessages();
+    DWORD spent = GetTickCount() - start;
+    if (spent >= ms) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - spent, QS_SENDMESSAGE);
+  }
+}

@@ -10,5 +10,6 @@ struct ThreadLock {
 
 void ThreadLockInit(ThreadLock *lock);
 void ThreadLockEnter(ThreadLock *lock);
+int ThreadLockTryEnter(ThreadLock *lock);  // 1 entered, 0 held by another thread
 void ThreadLockLeave(ThreadLock *lock);
 void ThreadLockDestroy(ThreadLock *lock);

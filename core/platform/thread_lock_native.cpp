@@ -10,5 +10,6 @@ static std::recursive_mutex *Mutex(ThreadLock *lock) { return reinterpret_cast<s
 
 void ThreadLockInit(ThreadLock *lock) { new (lock->storage) std::recursive_mutex; }
 void ThreadLockEnter(ThreadLock *lock) { Mutex(lock)->lock(); }
+int ThreadLockTryEnter(ThreadLock *lock) { return Mutex(lock)->try_lock() ? 1 : 0; }
 void ThreadLockLeave(ThreadLock *lock) { Mutex(lock)->unlock(); }
 void ThreadLockDestroy(ThreadLock *lock) { Mutex(lock)->~recursive_mutex(); }

@@ -9,5 +9,6 @@ static CRITICAL_SECTION *Section(ThreadLock *lock) { return reinterpret_cast<CRI
 
 void ThreadLockInit(ThreadLock *lock) { InitializeCriticalSection(Section(lock)); }
 void ThreadLockEnter(ThreadLock *lock) { EnterCriticalSection(Section(lock)); }
+int ThreadLockTryEnter(ThreadLock *lock) { return TryEnterCriticalSection(Section(lock)) ? 1 : 0; }
 void ThreadLockLeave(ThreadLock *lock) { LeaveCriticalSection(Section(lock)); }
 void ThreadLockDestroy(ThreadLock *lock) { DeleteCriticalSection(Section(lock)); }
