@@ -3,10 +3,12 @@
 // engine a game sees. A new subsystem piece adds its row here.
 #include "core/builtins/builtins.h"
 #include "core/datafs/datafile_builtins.h"
+#include "core/events/events.h"
 #include "core/interp/builtin_table.h"
 #include "core/interp/interp_hooks.h"
 #include "core/platform/main_window.h"
 #include "core/platform/program_variant.h"
+#include "core/skip/skip_modes.h"
 #include "graphics/font_builtins.h"
 #include "graphics/page_builtins.h"
 #include "graphics/page_fill_builtins.h"
@@ -22,6 +24,8 @@ static void InstallWindowHooks() { Hooks().shell.pumpMessages = PumpMessages; }
 static const ProgramPart kEngineParts[] = {
     {"program variant", nullptr, UseEngineVariant},
     {"interpreter", RegisterInlineBuiltins, nullptr},
+    {"engine events", RegisterEventBuiltins, InstallEventHooks},
+    {"skip and auto modes", RegisterSkipBuiltins, InstallSkipHooks},
     {"numbers", RegisterNumberBuiltins, nullptr},
     {"strings", RegisterStringBuiltins, nullptr},
     {"arrays", RegisterArrayBuiltins, nullptr},

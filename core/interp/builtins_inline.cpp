@@ -58,7 +58,9 @@ static int Wait(const BuiltinCall &c) {
     return 1;
   }
   int over = t->state != THREAD_RUNNING;
-  if (!over && t->id == 0 && h.skip.skipEndsWait()) over = 1;
+  // The skip state decides first, with its side effects, in every thread; only the
+  // main thread's wait ends at once.
+  if (!over && h.skip.skipEndsWait() && t->id == 0) over = 1;
   if (!over && f->wakeTime != -1) over = !BeforeWake(clock, f->wakeTime);
   if (!over) return 1;
   f->wakeTime = 0;

@@ -47,6 +47,10 @@ struct InputHooks {
   void (*setMousePosition)(int x, int y) = HookNothing;
   void (*moveMouseCursor)(int x, int y) = HookNothing;
   void (*freeClickRegions)(ScriptThread *thread) = HookNothing;  // thread-owned, by ResetThread
+  int (*isCapsSkip)() = HookNothing;  // Caps Lock latches skipping of read text
+  int (*isCapsAuto)() = HookNothing;  // Caps Lock latches auto play
+  void (*setCapsLockState)(int on) = HookNothing;
+  void (*synthesizeSkipPress)() = HookNothing;  // a one-shot press of the skip key (136)
 };
 
 // Skip and auto modes.

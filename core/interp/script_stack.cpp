@@ -22,6 +22,27 @@ int EnsureStackRoom() {
   return f->sp < t->stackCapacity;
 }
 
+int ReserveThreadStack(ScriptThread *t, int32_t count) {
+  int32_t sp = t->frames[t->depth].sp;
+  if (count < 0 || sp < 0 || int64_t(sp) + count + STACK_SPARE > 0x7FFFFFFF / int32_t(sizeof(Item))) return 0;
+  while (sp + count + STACK_SPARE > t->stackCapacity)
+    if (!GrowThreadStack(t)) return 0;
+  return 1;
+}
+
+int PushArgumentBlock(ScriptThread *t, const Item *values, int32_t n) {
+  if (!ReserveThreadStack(t, n + 1)) return 0;
+  CallFrame *f = &t->frames[t->depth];
+  for (int32_t k = 0; k < n; ++k) {
+    Item &slot = t->stack[f->sp++];
+    CopyValueRef(&slot, &values[k]);
+    slot.scope = SCOPE_LOCAL;
+  }
+  t->stack[f->sp++] = MakeIntItem(n);
+  f->base = f->sp;
+  return 1;
+}
+
 void PushValue(const Item &item) {
   ScriptThread *t = CurrentThread();
   CallFrame *f = CurrentFrame();

@@ -24,3 +24,13 @@ int32_t FrameValueCount();  // values above the current frame's base
 // Makes room: grows the current thread's stack when the stack pointer has reached
 // capacity - 8. Returns 0 when no slot is left at all (memory ran out).
 int EnsureStackRoom();
+
+struct ScriptThread;
+// Makes room on the thread's stack for count more values above its innermost frame's
+// stack pointer (and the spare slots); 0 when the stack cannot grow that far.
+int ReserveThreadStack(ScriptThread *thread, int32_t count);
+// Opens the thread's innermost frame as a called function sees it: copies of the n
+// values (in stack order, so values[n - 1] becomes the first argument, each adding a
+// reference), then the int n, and the frame's base at the stack pointer. 0, with
+// nothing pushed, when the stack cannot hold them.
+int PushArgumentBlock(ScriptThread *thread, const Item *values, int32_t n);
