@@ -2,10 +2,12 @@
 // made of. dorvak.exe and dvrun both start through StartEngine, so the runner sees the
 // engine a game sees. A new subsystem piece adds its row here.
 #include "core/builtins/builtins.h"
+#include "core/calls/calls.h"
 #include "core/datafs/datafile_builtins.h"
 #include "core/events/events.h"
 #include "core/interp/builtin_table.h"
 #include "core/interp/interp_hooks.h"
+#include "core/marks/read_marks.h"
 #include "core/platform/main_window.h"
 #include "core/platform/program_variant.h"
 #include "core/skip/skip_modes.h"
@@ -26,6 +28,8 @@ static const ProgramPart kEngineParts[] = {
     {"interpreter", RegisterInlineBuiltins, nullptr},
     {"engine events", RegisterEventBuiltins, InstallEventHooks},
     {"skip and auto modes", RegisterSkipBuiltins, InstallSkipHooks},
+    {"object calls and threads", RegisterCallBuiltins, nullptr},
+    {"read marks", RegisterReadMarkBuiltins, InstallReadMarkHooks},
     {"numbers", RegisterNumberBuiltins, nullptr},
     {"strings", RegisterStringBuiltins, nullptr},
     {"arrays", RegisterArrayBuiltins, nullptr},

@@ -12,9 +12,7 @@
 #include "core/interp/script_stack.h"
 #include "core/interp/script_thread.h"
 
-// Opens the callee frame for argc values (and their count) already on the caller's
-// stack, as a script call does: count at slot -1, first argument at slot -2.
-static int OpenCallFrame(int32_t argc, int discard) {
+int OpenCallFrame(int32_t argc, int discard) {
   ScriptThread *t = CurrentThread();
   if (!t || !EnsureStackRoom()) {
     ScriptFault("スタックに空きがありません");

@@ -1,6 +1,8 @@
 // Shift_JIS-aware character rules shared by every name the engine handles.
 #include "core/util/sjis.h"
 
+#include <string.h>
+
 void SjisToLower(char *text) {
   for (char *p = text; *p;) {
     size_t n = SjisCharLen(p);
@@ -50,6 +52,14 @@ const char *SjisFindLastChar(const char *text, char c) {
   for (const char *p = text; *p; p += SjisCharLen(p))
     if (*p == c) last = p;
   return last;
+}
+
+const char *SjisFindText(const char *text, const char *part) {
+  size_t n = strlen(part);
+  for (const char *p = text;; p += SjisCharLen(p)) {
+    if (strncmp(p, part, n) == 0) return p;
+    if (!*p) return nullptr;
+  }
 }
 
 const char *SjisFileNamePart(const char *path) {

@@ -19,6 +19,8 @@ int SjisCompareNoCase(const char *a, const char *b);
 // First / last single-byte character c in text (never a trail byte), or null.
 const char *SjisFindChar(const char *text, char c);
 const char *SjisFindLastChar(const char *text, char c);
+// The first place, at a character boundary of text, where part occurs; null when none.
+const char *SjisFindText(const char *text, const char *part);
 // The file-name part after the last "\\" or "/" (the whole text when none).
 const char *SjisFileNamePart(const char *path);
 // Copies src into dst (size bytes), cutting at a character boundary; dst is always ended.

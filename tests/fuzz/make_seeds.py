@@ -354,4 +354,14 @@ put('transforms', 'huge.bin', bytes([3, 40, 40, 1, 40, 40, 2]) +
     transform_op(2, (-2 ** 31, -2 ** 31, 2 ** 31 - 1, 2 ** 31 - 1), (2 ** 31 - 9, 0, 2 ** 31 - 1, 50), 0.0, 1e-9, 1e9, 0) +
     transform_op(0, (0, 0, 40, 40), (-2 ** 31, -2 ** 31, 2 ** 31 - 1, 2 ** 31 - 1), 1e30, 1e-3, -3e38, -5))
 
+
+# Read-mark files: records of a 128-byte name, bitmap size, line count, 12 ignored bytes
+# and the bitmap; one of the size written, one a byte smaller, one cut short.
+def mark_record(name, lines, size, fill=0x55):
+    return name.ljust(128, b'\0') + struct.pack('<II', size, lines) + bytes(12) + bytes([fill]) * size
+
+
+put('readmarks', 'two.dss', mark_record(b'SCENE01.DVO', 10, 18) + mark_record(b'LIB.DVO', 100, 28, 0xFF))
+put('readmarks', 'edge.dss', mark_record(b'EDGE.DVO', 10, 17) + mark_record(b'CUT.DVO', 40, 21)[:160])
+
 shutil.rmtree(scratch)
