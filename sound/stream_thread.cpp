@@ -24,12 +24,14 @@ static const StreamDevice kDirectSound = {
 };
 
 static HANDLE g_streamThread;
+static volatile LONG g_exiting;
 
 static DWORD WINAPI StreamThreadProc(void *) {
-  for (;;) {
+  while (!g_exiting) {
     Sleep(STREAM_THREAD_SLEEP_MS);
-    StreamServiceRound();
+    if (!g_exiting) StreamServiceRound();
   }
+  return 0;
 }
 
 // Stops every stream and waits until the thread has destroyed them all.
@@ -63,4 +65,10 @@ void StreamAtExit() {
   if (device) device->init();
   // At exit the thread may already be gone: the wait is bounded.
   StopAndAwait(EXIT_WAIT_MS);
+  // The thread ends its last round before the device is released after us, so
+  // process exit never tears it down inside a device call.
+  if (g_streamThread) {
+    InterlockedExchange(&g_exiting, 1);
+    WaitForSingleObject(g_streamThread, EXIT_WAIT_MS);
+  }
 }
