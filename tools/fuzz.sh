@@ -59,7 +59,9 @@ for h in $harnesses; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
   ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  n=$(find "$out/artifacts/$h" -type f | wc -l)
+  # slow-unit-* files only name the slowest input; crashes, leaks, timeouts and
+  # out-of-memory ends are findings.
+  n=$(find "$out/artifacts/$h" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
   [ "$n" -eq 0 ] || found=1
   printf '%-10s %12s %8s %8s  %s\n' "$h" "${runs:-?}" "${cov:-?}" "${ft:-?}" "$n"
 done

@@ -10,10 +10,17 @@
 
 enum { RETRIES_PER_INPUT = 16 };
 
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+
 static uint32_t g_now = 1000;
 static int g_boxes;
 
-void FuzzHostBegin() { g_boxes = 0; }
+static size_t g_heapBase;  // live bytes when the input began
+
+void FuzzHostBegin() {
+  g_boxes = 0;
+  g_heapBase = __sanitizer_get_current_allocated_bytes();
+}
 
 uint32_t HostSystemTime() { return g_now; }
 void HostSleep(int ms) { g_now += uint32_t(ms > 0 ? ms : 1); }
@@ -31,15 +38,17 @@ void HostTraceBox(const char *) {}
 void HostClipboardText(const char *) {}
 int32_t HostDeveloperOption(int) { return 0; }
 
-// Allocation as in the native build (exact blocks), refused once the live heap would
-// pass what a 32-bit engine can hold: a script's huge arrays then meet the failure
-// path they meet in the game instead of exhausting the fuzzer's memory.
+// Allocation as in the native build (exact blocks), refused once this input's share of
+// the live heap would pass 64 MiB (the fuzzer's own corpus is not counted): a script's
+// huge arrays then take the engine's out-of-memory path, as
+// they do when the 32-bit engine's memory runs out, and do so quickly.
+static const size_t kHeapCap = size_t(64) << 20;
 
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-
-static const size_t kHeapCap = size_t(256) << 20;
-
-static int Fits(size_t size) { return size <= kHeapCap && __sanitizer_get_current_allocated_bytes() <= kHeapCap - size; }
+static int Fits(size_t size) {
+  size_t live = __sanitizer_get_current_allocated_bytes();
+  size_t used = live > g_heapBase ? live - g_heapBase : 0;
+  return size <= kHeapCap && used <= kHeapCap - size;
+}
 
 void *MemAlloc(size_t size) { return Fits(size) ? malloc(size) : nullptr; }
 void *MemRealloc(void *pointer, size_t size) { return Fits(size) ? realloc(pointer, size ? size : 1) : nullptr; }

@@ -2,7 +2,7 @@
 // on, and boxes answered with Retry a bounded number of times per input; after that,
 // and for every box that ends the program, the program ends by throwing FuzzProgramEnd
 // to the harness, which then starts the next input afresh. Allocation is refused past
-// a live heap of 256 MiB, as memory runs out in the 32-bit engine.
+// a live heap of 64 MiB, as memory runs out in the 32-bit engine.
 #pragma once
 
 struct FuzzProgramEnd {
