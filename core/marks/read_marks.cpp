@@ -72,10 +72,7 @@ void AttachReadMarks(ObjRecord *o) {
     use = found;
   } else {
     if (found && found->lineCount != o->lineCount) Unlink(found);
-    if (o->lineCount > 0) {
-      uint64_t size = (uint64_t(o->lineCount) + 7) / 8 + 16;
-      if (size <= 0xFFFFFFFFu) use = AddReadMark(o->name, o->lineCount, uint32_t(size), nullptr);
-    }
+    if (o->lineCount > 0) use = AddReadMark(o->name, o->lineCount, ReadMarkBitmapNeed(o->lineCount) + 16, nullptr);
   }
   o->readMarks = use;
   ForgetFrameCaches();

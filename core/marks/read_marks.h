@@ -12,7 +12,9 @@
 //   136  12    no meaning (written as zeros, ignored when read)
 //   148  size  bitmap: line k is bit (k mod 8) of byte (k div 8)
 // A record is kept only when its bitmap holds at least (line count + 7) / 8 bytes and
-// fits in the rest of the file; a record cut short ends the file.
+// fits in the rest of the file; a record cut short ends the file. The line instruction
+// names lines 0 to 32767 only, so a bitmap never covers more than 32768 lines, whatever
+// line count an object claims.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
@@ -21,7 +23,12 @@ struct ObjRecord;
 struct ScriptThread;
 struct CallFrame;
 
-enum { READ_MARK_HEADER = 148, READ_MARK_NAME = 128, READ_FILTER_BYTES = 2048 };
+enum { READ_MARK_HEADER = 148, READ_MARK_NAME = 128, READ_FILTER_BYTES = 2048, READ_MARK_LINES = 32768 };
+
+// Bytes of bitmap the lines of an object need: (line count + 7) / 8, at most 4096.
+inline uint32_t ReadMarkBitmapNeed(uint32_t lineCount) {
+  return ((lineCount < READ_MARK_LINES ? lineCount : uint32_t(READ_MARK_LINES)) + 7) / 8;
+}
 
 struct ReadMark {
   char name[READ_MARK_NAME];

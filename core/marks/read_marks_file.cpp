@@ -40,7 +40,7 @@ int ParseReadMarks(const uint8_t *data, size_t size) {
     uint32_t lineCount = LoadU32(header + 132);
     if (!CursorHas(c, bitmapSize)) break;  // cut short: nothing can follow it
     const uint8_t *bitmap = CursorTake(c, bitmapSize);
-    if (bitmapSize < (uint64_t(lineCount) + 7) / 8) continue;  // too small for its lines
+    if (bitmapSize < ReadMarkBitmapNeed(lineCount)) continue;  // too small for its lines
     char name[READ_MARK_NAME];
     memcpy(name, header, READ_MARK_NAME - 1);
     name[READ_MARK_NAME - 1] = 0;

@@ -61,7 +61,7 @@ static void Run() {
   RunScripts();
 }
 
-void FuzzRunObject(const uint8_t *data, size_t size) {
+void FuzzRunObject(const uint8_t *data, size_t size, void (*installHooks)()) {
   ObjectImage image;
   if (!ParseObjectImage(data, size, &image)) return;  // the loader's retry box, tested elsewhere
   g_data = data;
@@ -71,6 +71,7 @@ void FuzzRunObject(const uint8_t *data, size_t size) {
   ResetInterpreter();
   Interp().trace = CountInstruction;
   Hooks() = InterpHooks();
+  if (installHooks) installHooks();
   Hooks().input.snapshotInput = CountPass;
   ForceDiagMode(0);
   SetDebugLogFolder("/nonexistent-dorvak-fuzz/");

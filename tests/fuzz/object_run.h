@@ -4,5 +4,6 @@
 #include <stdint.h>
 
 // Loads the bytes as the object "fuzz" and runs it within the budgets; every thread,
-// variable and object is gone afterwards.
-void FuzzRunObject(const uint8_t *data, size_t size);
+// variable and object is gone afterwards. installHooks, when given, fills the harness's
+// interpreter hooks after they were put back to their defaults for the run.
+void FuzzRunObject(const uint8_t *data, size_t size, void (*installHooks)() = nullptr);

@@ -65,3 +65,11 @@ other:
   stp.set.i @filter_other@GLOBAL
   ret
 ''')
+
+# An object that claims more lines than a line instruction can name.
+write('HUGELINES', '''
+.lines 0x90FFFFFF
+.entry main
+main: line 32767
+  ret
+''')

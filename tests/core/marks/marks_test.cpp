@@ -158,6 +158,16 @@ TEST_F(Marks, AnObjectWhoseLineCountChangedLosesItsMarks) {
   EXPECT_EQ(FindReadMark("MARKS.DVO")->lineCount, 10u);
 }
 
+TEST_F(Marks, AnObjectsBitmapCoversOnlyTheLinesAScriptCanName) {
+  StartMain("HUGELINES");
+  EXPECT_EQ(RunAll(), RUN_OVER);
+  const ReadMark *r = FindReadMark("HUGELINES.DVO");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->lineCount, 0x90FFFFFFu);
+  EXPECT_EQ(r->bitmapSize, 4096u + 16u);
+  EXPECT_EQ(r->bitmap[4095], 0x80u);
+}
+
 TEST_F(Marks, NoFramePointsAtARecordOnceItIsFreed) {
   StartAt(0, "MARKS", "$released@GLOBAL");
   SetLineRead(1);
@@ -217,7 +227,8 @@ TEST_F(Marks, DamagedFilesKeepTheirSoundRecordsOnly) {
       {"cut header after a record", Join({good, std::vector<uint8_t>(50, 1)}), 1},
       {"cut bitmap after a record", Join({good, Record("CUT.DVO", 1000, 10, 10)}), 1},
       {"bitmap too small, then a record", Join({Record("SMALL.DVO", 1, 10, 1), good}), 1},
-      {"huge line count", Record("HUGE.DVO", 4, 0xFFFFFFFFu, 4), 0},
+      {"huge line count, small bitmap", Record("HUGE.DVO", 4, 0xFFFFFFFFu, 4), 0},
+      {"huge line count, all lines a script names", Record("HUGE.DVO", 4096, 0xFFFFFFFFu, 4096), 1},
       {"huge bitmap size", Record("HUGE.DVO", 0xFFFFFFFFu, 10, 4), 0},
       {"unterminated name", unnamed, 1},
   };
