@@ -12,6 +12,7 @@
 #include "core/builtins/builtins.h"
 #include "core/util/random.h"
 #include "mahjong/mj_builtins.h"
+#include "mahjong/mj_state.h"
 #include "mahjong/mj_vars.h"
 #include "mahjong/mj_wall.h"
 #include "mahjong/yaku.h"
@@ -128,6 +129,18 @@ TEST(MahjongBuiltins, ShortSeededHand) {
   // Whatever the settlement found, it moves points between the seats only.
   std::vector<int32_t> scores = IntArray("@M_com_score#@GLOBAL");
   EXPECT_EQ(scores[0] + scores[1] + scores[2] + IntVar("@M_my_score@GLOBAL"), 0);
+  End();
+}
+
+// set_com_end hands the work to the dealer installed for it, on the loaded mirror.
+void TestDealer() { MahjongState().com_do_reach[0] = 5; }
+
+TEST(MahjongBuiltins, SetComEndRunsTheInstalledDealer) {
+  MahjongSetTargetDealer(TestDealer);
+  RunFunction("$game@GLOBAL");
+  MahjongSetTargetDealer(nullptr);
+  EXPECT_EQ(IntVar("@g_deal@GLOBAL"), 0);
+  EXPECT_EQ(IntArray("@M_com_do_reach#@GLOBAL"), (std::vector<int32_t>{5, 0, 0}));
   End();
 }
 
