@@ -11,6 +11,7 @@
 #include "core/platform/main_window.h"
 #include "core/platform/program_variant.h"
 #include "core/skip/skip_modes.h"
+#include "graphics/console_builtins.h"
 #include "graphics/font_builtins.h"
 #include "graphics/page_builtins.h"
 #include "graphics/page_fill_builtins.h"
@@ -41,6 +42,7 @@ static const ProgramPart kEngineParts[] = {
     {"sprites", RegisterSpriteBuiltins, InstallSpriteHooks},
     {"fonts and glyph caches", RegisterFontBuiltins, InstallFontHooks},
     {"mahjong", RegisterMahjongBuiltins, InstallMahjongScriptVars},
+    {"text commands, message layout and history", RegisterTextBuiltins, InstallTextHooks},
 };
 
 void StartEngine() {

@@ -19,7 +19,7 @@ shift
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_DIR:-$root/build-fuzz}
 jobs=${FUZZ_JOBS:-6}
-all="archive config object readmarks pages rct bmp png jpeg fcd wav adpcm ogg stream mahjong transforms"
+all="archive config object readmarks pages rct bmp png jpeg fcd history wav adpcm ogg stream mahjong transforms"
 harnesses=${*:-$all}
 command -v clang++ >/dev/null || { echo "tools/fuzz.sh needs clang and its libFuzzer (tools/setup.sh installs them)"; exit 1; }
 

@@ -364,4 +364,23 @@ def mark_record(name, lines, size, fill=0x55):
 put('readmarks', 'two.dss', mark_record(b'SCENE01.DVO', 10, 18) + mark_record(b'LIB.DVO', 100, 28, 0xFF))
 put('readmarks', 'edge.dss', mark_record(b'EDGE.DVO', 10, 17) + mark_record(b'CUT.DVO', 40, 21)[:160])
 
+# Message history: a sound log of pages, clicks, voices and texts, the same cut at
+# its front and with a damaged length, each followed by navigation operations.
+def hist_record(body, command):
+    body = (b'\\' if command else b'') + body + b'\0'
+    return body + struct.pack('<H', len(body) + 2)
+
+
+def hist_seed(log, ops):
+    return struct.pack('<H', len(log)) + log + ops
+
+
+page = b''.join([hist_record(b'w', 1), hist_record('「こんにちは」'.encode('cp932'), 0), hist_record(b'p', 1),
+                 hist_record(b'n', 1), hist_record(b'v0voice\\a01.ogg', 1), hist_record(b'text', 0),
+                 hist_record(b'p', 1)])
+hist_ops = bytes([0, 0xFF, 0xFF, 0x11, 0x20, 0x4E, 2, 0x10, 0x4E, 3, 5, 0, 6, 0, 0, 0x12, 0x00, 0x00, 4, 0, 0])
+put('history', 'pages.bin', hist_seed(page * 3, hist_ops))
+put('history', 'cut.bin', hist_seed((page * 3)[7:], hist_ops))
+put('history', 'bad_length.bin', hist_seed(page[:-2] + b'\xff\x7f', hist_ops))
+
 shutil.rmtree(scratch)
