@@ -18,6 +18,7 @@
 enum { CALL_BYTES = 8 };
 
 static ScriptThread *g_replayThread;  // the thread whose frame runs the replay
+static int g_redraw;                 // console_redraw: no waits and no voices throughout
 
 static void EndReplay(int32_t n, int discard) {
   TextState &t = Text();
@@ -29,6 +30,7 @@ static void EndReplay(int32_t n, int discard) {
   t.console.noWait = 0;
   t.replay = 0;
   g_replayThread = nullptr;
+  g_redraw = 0;
   for (int32_t k = 0; k < n; ++k) PopValue();
   if (!discard) PushInt(0);
 }
@@ -38,6 +40,7 @@ void EndReplayOfThread(ScriptThread *thread) {
   Text().replay = 0;
   Text().console.noWait = 0;
   g_replayThread = nullptr;
+  g_redraw = 0;
 }
 
 static void AddVoiceName(const char *command) {
@@ -76,6 +79,7 @@ static void Again(CallFrame *f) {
 void ConsoleReplay(int32_t n, int discard, int redraw) {
   TextState &t = Text();
   CallFrame *f = CurrentFrame();
+  if (g_redraw && g_replayThread == CurrentThread()) t.console.noWait = 1;
   if (Waiting(f)) {
     Again(f);
     return;
@@ -90,6 +94,7 @@ void ConsoleReplay(int32_t n, int discard, int redraw) {
     t.pauseSeen = 0;
     g_replayThread = CurrentThread();
     SetHistGranularity(HIST_CLICK);
+    g_redraw = redraw;
     if (redraw) t.console.noWait = 1;
     if (pos == -1 || pos == -2) {
       t.replay = -1;
@@ -134,6 +139,7 @@ void ConsoleReplay(int32_t n, int discard, int redraw) {
     ExecTextCommand(c, 0);
     if (first) ExecTextCommand("w", 0);
   }
+  if (g_redraw) t.console.noWait = 1;  // a replayed wipe or pause does not end the redraw's no-wait
   f->scratch = r.end + 1;
   Again(f);
 }
