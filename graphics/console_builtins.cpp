@@ -10,6 +10,8 @@
 #include "core/interp/script_stack.h"
 #include "core/interp/script_thread.h"
 #include "core/config/config_keys.h"
+#include "core/events/events.h"
+#include "core/skip/skip_modes.h"
 #include "core/util/sjis.h"
 #include "graphics/console_replay.h"
 #include "graphics/font_host.h"
@@ -254,6 +256,9 @@ static void FreeThreadText(ScriptThread *thread) {
   if (g_fontStatesFree) g_fontStatesFree(thread);
 }
 
+// Text's events take their values off the stack and push no result for the caller.
+static int FireTextEvent(uint32_t key, int32_t n) { return FireEvent(key, n, 0); }
+
 static void TextInstruction(const char *text, int size) { OpText(text, size); }
 static void ControlInstruction(const char *text, int size) { OpControl(text, size); }
 
@@ -268,6 +273,11 @@ void InstallTextHooks() {
   h.textCommand = ControlInstruction;
   if (h.freeFontStates != FreeThreadText) g_fontStatesFree = h.freeFontStates;
   h.freeFontStates = FreeThreadText;
+  TextHostHooks &host = TextHost();
+  host.fireEvent = FireTextEvent;
+  host.isStickySkip = IsStickySkip;
+  host.isLineRead = IsLineRead;
+  host.shouldSkip = ShouldSkip;
   InitConsoleStyle();
   Text().voiceSkip = GetVoiceSkipDefault();
 }

@@ -46,6 +46,9 @@ SCENES = {
                 "textdraw", 'textcmd "p"', 'textcmd "w"', 'textcmd "v0v1.ogg"', 'text "「three"', "textdraw",
                 'textcmd "v0v2.ogg"', 'textcmd "v0v3.ogg"', 'textcmd "n"', 'text "four」"', "textdraw",
                 'textcmd "p"'],
+    "real_handlers": ["pushh $on_cls@GLOBAL", 'pushs "CONSOLE_CLS"', "builtind event_hook 2",
+                      "pushh $on_name@GLOBAL", 'pushs "NAME_DISP"', "builtind event_hook 2",
+                      'text "花子「あいうえおかきくけこさしすせそたちつてとなにぬねの」"', "textdraw"],
     "replay_page": ["push -1", "builtin console_replay 1", "pop"],
     "replay_click": ["push -2", "builtin console_replay 1", "pop"],
     "redraw_page": ["push -1", "builtin console_redraw 1", "pop"],
@@ -53,6 +56,12 @@ SCENES = {
 }
 
 lines, body = [], []
+# Real handlers that wait: one on the clear-screen event between lines, one on the
+# speaker's name.
+lines += [".func $on_cls@GLOBAL on_cls", ".func $on_name@GLOBAL on_name"]
+body += ["on_cls:", "  push 50", "  builtin wait 1", "  pop", "  push 1", "  stp.add.i @cls@GLOBAL", "  push 0", "  ret",
+         "on_name: args str", "  push 1", "  stp.add.i @named@GLOBAL", "  load L-2:str", "  stp.set.s @name$@GLOBAL", "  push 30", "  builtin wait 1", "  pop",
+         "  push 0", "  ret"]
 for name, code in SCENES.items():
     lines.append(".func $%s@GLOBAL s_%s" % (name, name))
     body.append("s_%s:" % name)

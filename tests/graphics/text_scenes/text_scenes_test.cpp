@@ -13,6 +13,7 @@
 
 #include "core/config/config.h"
 #include "core/config/config_keys.h"
+#include "core/events/events.h"
 #include "core/interp/interp_loop.h"
 #include "core/interp/script_clock.h"
 #include "core/interp/script_stack.h"
@@ -42,6 +43,7 @@ struct Voice {
 std::vector<Event> g_events;
 std::vector<Voice> g_voices;
 int g_handlerWaitsOnLines;  // a handler in the calling thread that takes one pass per line
+int g_realEvents;           // events go on to the engine's handlers
 PageRecord *g_front;
 
 int RecordEvent(uint32_t key, int32_t n) {
@@ -50,8 +52,9 @@ int RecordEvent(uint32_t key, int32_t n) {
     const Item *it = StackSlot(StackPointer() - 1 - k);
     e.args.push_back(it->type == TYPE_STRING ? std::string(ItemText(*it)) : std::to_string(it->value.i));
   }
-  for (int32_t k = 0; k < n; ++k) PopValue();
   g_events.push_back(e);
+  if (g_realEvents) return FireEvent(key, n, 0);
+  for (int32_t k = 0; k < n; ++k) PopValue();
   if (key == EV_LINE_DRAWN && g_handlerWaitsOnLines) {
     SetRunState(RUN_YIELD);
     return 1;
@@ -108,6 +111,7 @@ class TextScenes : public InterpTest {
     g_events.clear();
     g_voices.clear();
     g_handlerWaitsOnLines = 0;
+    g_realEvents = 0;
     TextStyle &s = Text().console;
     s.size = 16;
     s.width = 8;
@@ -205,6 +209,32 @@ TEST_F(TextScenes, HandlersInTheCallingThreadTakeTheirTurnBetweenLines) {
   EXPECT_EQ(LineWidths(), (std::vector<int32_t>{80, 80, 80, 80, 80}));
   EXPECT_EQ(History().size(), 1u);  // logged once across the repeats
   EXPECT_EQ(Call("console_abs_y"), 100);
+}
+
+TEST_F(TextScenes, RealHandlersWaitBetweenLinesAndTheTextGoesOn) {
+  RegisterEventBuiltins();
+  g_realEvents = 1;
+  Area(10, 20, 80, 40);  // two lines a page
+  Scene("real_handlers", 3000);
+  EXPECT_EQ(IntVar("@named@GLOBAL"), 1);
+  EXPECT_EQ(TextVar("@name$@GLOBAL"), "花子");
+  const std::vector<Event> cls = Events(Key("CONSOLE_CLS"));
+  ASSERT_GE(cls.size(), 2u);
+  EXPECT_EQ(IntVar("@cls@GLOBAL"), int32_t(cls.size()));
+  // the line drawn after a clear waited for the handler's 50 ms
+  int32_t drawn = 0, clearedAt = -1;
+  for (const Event &e : g_events) {
+    if (e.key == Key("CONSOLE_CLS")) clearedAt = e.clock;
+    if (e.key != EV_LINE_DRAWN) continue;
+    drawn += std::stoi(e.args[3]);
+    if (clearedAt >= 0) {
+      EXPECT_GE(e.clock - clearedAt, 50);
+    }
+    clearedAt = -1;
+  }
+  EXPECT_EQ(drawn, 27 * 16);  // nothing lost
+  EXPECT_GE(Events(EV_LINE_DRAWN).back().clock - Events(Key("NAME_DISP")).at(0).clock, 30 + 50);
+  ReleaseEventAll();
 }
 
 TEST_F(TextScenes, TheThreeKinsokuTypes) {
