@@ -321,6 +321,29 @@ put('mahjong', 'hands.bin', (int_var(100) + array_var(hand) + array_var([0] * 14
                              + array_var([-1], d2=40)) * 3 + b''.join(array_var(hand, 3, 14) for _ in range(12)))
 put('mahjong', 'missing.bin', bytes([7]) * 20 + int_var(0x7FFF) + struct.pack('<i', -2 ** 31))
 
+# A four-player game for the play steps: every state variable in load order (ints as 0
+# but the player count; hands, targets and lists of real values), the rule inputs, the
+# generator's seed, then steps of (operation, seat, value, value).
+target = [1, 2, 3, 14, 15, 16, 27, 28, 29, 31, 31, 31, 35, 35]
+STATE = (['i', ('a', 1, 14, hand), ('a', 1, 14, [0]), ('a', 1, 14, [0]), ('a', 1, 40, [-1])] + ['i'] * 11
+         + [('a', 1, 12, [-1]), ('a', 1, 12, [-1]), ('i', 4), 'i', ('a', 1, 14, [0]),
+            ('a', 3, 14, target), ('a', 3, 14, [600]), ('a', 3, 14, [0, 0, 0, 1, 2, 3, 4, 4, 4]),
+            ('a', 3, 14, [0]), ('a', 1, 3, [0]), ('a', 1, 3, [2]), ('a', 1, 3, [0]), ('a', 1, 3, [0, 1, 0]), 'i',
+            ('a', 3, 40, [-1]), ('a', 1, 3, [0]), ('a', 1, 3, [0, 1, 2])]
+         + [('a', 3, 14, [600]), ('a', 3, 14, [0]), ('a', 3, 14, [0]), ('a', 1, 3, [0]), ('a', 1, 3, [0]),
+            ('a', 1, 4, [0]), ('a', 1, 4, [24, 62, 6, 0]), ('a', 1, 4, [0]), ('a', 1, 4, [100]),
+            ('a', 1, 4, [0]), ('a', 1, 4, [0]), ('a', 1, 4, [0])] + ['i'] * 8 + [('i', 312), ('i', 3)])
+play = b''
+for v in STATE:
+    play += int_var(0) if v == 'i' else int_var(v[1]) if v[0] == 'i' else array_var(v[3], v[1], v[2])
+play += b''.join(int_var(0) for _ in range(11)) + struct.pack('<I', 12345)
+for op, seat, a, b in [(9, 3, 0, 0), (8, 3, 0, 0), (6, 3, 0, 0), (5, 3, 0, 0), (17, 0, 0, 0), (18, 0, 0, 0),
+                       (22, 1, 0, 0), (23, 1, 0, 0), (19, 2, 350, 0), (20, 0, 0, 0), (21, 1, 0, 0), (10, 3, 0, 0),
+                       (11, 3, 1, 0), (13, 3, 112, 0), (14, 3, 30, 2), (12, 3, 500, 0), (15, 3, 0, 0),
+                       (1, 3, 10, 0), (2, 3, 27, 0), (3, 3, 27, 0), (4, 3, 5, 0), (7, 3, 0, 0), (25, 3, 3, 0)]:
+    play += bytes([op, seat & 0xFF]) + struct.pack('<hh', a, b)
+put('mahjong', 'play.bin', play)
+
 # Glyph cache files: the header block, then 4 reserved bytes and each glyph as
 # (cell height / 4) rows of (advance) bytes; a sound file and damaged ones.
 def fcd(face, cell_w, cell_h, glyphs, used=None, extra=b''):
