@@ -15,6 +15,7 @@ static const int32_t kLastPageHandle = 0x7FFFFFFF;
 static PageRecord *g_pageHead;
 static int32_t g_nextPageHandle = kFirstPageHandle;
 static PageHook g_frontBufferReleaseHook;
+static PageFreeHook g_pageFreeHook;
 
 static int HandleInUse(int32_t handle) {
   for (PageRecord *p = g_pageHead; p; p = p->next)
@@ -102,6 +103,7 @@ PageRecord *CreatePage8Clear(int32_t width, int32_t height, int32_t keep) {
 }
 
 static void FreePage(PageRecord *page) {
+  if (g_pageFreeHook) g_pageFreeHook(page);
   if (page->prev) page->prev->next = page->next;
   else g_pageHead = page->next;
   if (page->next) page->next->prev = page->prev;
@@ -137,6 +139,7 @@ void KeepAllPages() {
 }
 
 void SetFrontBufferReleaseHook(PageHook hook) { g_frontBufferReleaseHook = hook; }
+void SetPageFreeHook(PageFreeHook hook) { g_pageFreeHook = hook; }
 
 void ReleaseAllPagesAtExit() {
   if (g_frontBufferReleaseHook) g_frontBufferReleaseHook();

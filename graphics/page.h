@@ -54,6 +54,10 @@ void ReleaseAllPagesAtExit();  // runs the front-buffer release hook first, then
 void RegisterPageCleanup();    // ReleaseAllPagesAtExit as a process exit handler
 typedef void (*PageHook)();
 void SetFrontBufferReleaseHook(PageHook hook);  // the presentation deselects its page here
+// Told of every page just before it is freed, so no holder keeps a dangling pointer;
+// the hook must not free pages itself.
+typedef void (*PageFreeHook)(PageRecord *page);
+void SetPageFreeHook(PageFreeHook hook);
 
 // Handles: IsNotPage is 0 for a live page's handle, else 1.
 int32_t IsNotPage(int32_t handle);

@@ -15,6 +15,7 @@
 #include "graphics/font_builtins.h"
 #include "graphics/page_builtins.h"
 #include "graphics/page_fill_builtins.h"
+#include "graphics/presentation_hooks.h"
 #include "graphics/sprite_builtins.h"
 #include "mahjong/mj_builtins.h"
 #include "mahjong/mj_vars.h"
@@ -40,6 +41,7 @@ static const ProgramPart kEngineParts[] = {
     {"page fill and copy", RegisterPageFillBuiltins, nullptr},
     {"pages, pictures and transforming copies", RegisterPageBuiltins, nullptr},
     {"sprites", RegisterSpriteBuiltins, InstallSpriteHooks},
+    {"presentation", nullptr, InstallPresentationHooks},
     {"fonts and glyph caches", RegisterFontBuiltins, InstallFontHooks},
     {"mahjong", RegisterMahjongBuiltins, InstallMahjongScriptVars},
     {"text commands, message layout and history", RegisterTextBuiltins, InstallTextHooks},
