@@ -15,6 +15,7 @@
 #include "graphics/font_builtins.h"
 #include "graphics/page_builtins.h"
 #include "graphics/page_fill_builtins.h"
+#include "graphics/display_hooks.h"
 #include "graphics/presentation_hooks.h"
 #include "graphics/sprite_builtins.h"
 #include "mahjong/mj_builtins.h"
@@ -42,6 +43,7 @@ static const ProgramPart kEngineParts[] = {
     {"pages, pictures and transforming copies", RegisterPageBuiltins, nullptr},
     {"sprites", RegisterSpriteBuiltins, InstallSpriteHooks},
     {"presentation", nullptr, InstallPresentationHooks},
+    {"display modes and window placement", RegisterDisplayBuiltins, InstallDisplayModeHooks},
     {"fonts and glyph caches", RegisterFontBuiltins, InstallFontHooks},
     {"mahjong", RegisterMahjongBuiltins, InstallMahjongScriptVars},
     {"text commands, message layout and history", RegisterTextBuiltins, InstallTextHooks},

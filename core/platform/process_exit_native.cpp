@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 void EndProcessNow(int code) {
+  RunProcessEndHandlers();
   fflush(nullptr);
   _exit(code);
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 void EndProcessNow(int code) {
+  RunProcessEndHandlers();
   fflush(nullptr);
   ExitProcess(static_cast<UINT>(code));
 }
