@@ -43,9 +43,15 @@ HWND MakeWindow(const char *cls, const char *title, DWORD style, int x, int y, i
   return window;
 }
 
+// The test's own pump: the engine's ends the process on the quit message that the
+// main window procedure posts when a test's window is destroyed.
 void Pump() {
   for (int i = 0; i < 5; ++i) {
-    PumpMessages();
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
     Sleep(5);
   }
 }
