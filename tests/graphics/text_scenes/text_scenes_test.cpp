@@ -237,6 +237,24 @@ TEST_F(TextScenes, RealHandlersWaitBetweenLinesAndTheTextGoesOn) {
   ReleaseEventAll();
 }
 
+TEST_F(TextScenes, StickySkipPassesTheTextAndMarksUnreadLines) {
+  Text().consoleOn = 1;
+  TextHost().isStickySkip = [] { return 1; };
+  TextHost().isLineRead = [] { return 0; };
+  Area(10, 20, 80, 40);  // an overflow is not reported while skipping
+  Scene("long");
+  EXPECT_EQ(LineWidths().size(), 0u);
+  EXPECT_EQ(Events(EV_UNREAD_SKIP).size(), 1u);
+  EXPECT_EQ(Red(12, 22), 0);
+  EXPECT_EQ(Call("console_abs_y"), 40);
+  EXPECT_EQ(History().size(), 1u);
+  TextHost().isLineRead = [] { return 1; };
+  g_events.clear();
+  Scene("long");
+  EXPECT_EQ(Events(EV_UNREAD_SKIP).size(), 0u);
+  EXPECT_EQ(ErrorsSeen(), 0);
+}
+
 TEST_F(TextScenes, TheThreeKinsokuTypes) {
   struct Case {
     const char *config, *scene;
