@@ -65,10 +65,10 @@ inline int LocalIntFlags(unsigned flags) { return ((flags >> 5) & 7) == SCOPE_LO
 #define FAST_INT_COMPARE(X) \
   X(le_i, a <= b, 1) X(lt_i, a < b, 1) X(ge_i, a >= b, -1) X(gt_i, a > b, 1) X(eq_i, a == b, 1) X(ne_i, a != b, 1)
 
-// Longest fast step (a push fused with the operator after it, then a branch): the loop
-// runs only while that many code bytes are left, so no step checks its operand bytes;
-// the last few instructions of a block go the plain way.
-enum { FAST_MAX_LENGTH = 16 };
+// Longest fast step (a load and a push fused with the operator after them, then a
+// branch): the loop runs only while that many code bytes are left, so no step checks
+// its operand bytes; the last few instructions of a block go the plain way.
+enum { FAST_MAX_LENGTH = 24 };
 
 void RunFastSteps() {
   // Threaded dispatch over every 16-bit opcode: each step jumps straight to the next
@@ -158,6 +158,31 @@ load: {
   LOCAL_SLOT(var, top);
   if (var.type != TYPE_INT) goto out;
   int32_t v = (flags & 0x1F) ? LoadIntModified(&var.value, flags) : var.value.i;
+  // A load, a push and the int operator after them in one step: neither value reaches
+  // the stack (both pushes had room, as the plain ones need).
+  if (LoadU16(pc + 10) == OP_push && top + 1 < pushLimit) {
+    k = int32_t(LoadU32(pc + 12));
+    switch (LoadU16(pc + 16)) {
+#define LOAD_PUSH_ARITHMETIC(name, fn)     \
+  case OP_##name:                          \
+    *top++ = IntItem(var.hash, fn(v, k));  \
+    pc += 18;                              \
+    NEXT();
+      FAST_INT_ARITHMETIC(LOAD_PUSH_ARITHMETIC)
+#undef LOAD_PUSH_ARITHMETIC
+#define LOAD_PUSH_COMPARE(name, test, yes) \
+  case OP_##name: {                        \
+    int32_t a = v, b = k;                  \
+    result = (test) ? (yes) : 0;           \
+    ++top;                                 \
+    pc += 18;                              \
+    goto compared;                         \
+  }
+      FAST_INT_COMPARE(LOAD_PUSH_COMPARE)
+#undef LOAD_PUSH_COMPARE
+      default: break;
+    }
+  }
   *top++ = IntItem(var.hash, v);
   pc += 10;
   NEXT();
@@ -174,6 +199,7 @@ store: {  // st.set.i and stp.set.i of an int into a local number
   NEXT();
 }
 
+// An int store into a local right after the operator is taken straight to.
 #define ARITHMETIC_STEP(name, fn)                         \
   op_##name : {                                           \
     if (top - frame < 2) goto out;                        \
@@ -182,6 +208,8 @@ store: {  // st.set.i and stp.set.i of an int into a local number
     SetWordInt(l.value, fn(l.value.i, r.value.i));        \
     --top;                                                \
     pc += 2;                                              \
+    op = LoadU16(pc);                                     \
+    if (op == OP_stp_set_i || op == OP_st_set_i) goto store; \
     NEXT();                                               \
   }
   FAST_INT_ARITHMETIC(ARITHMETIC_STEP)

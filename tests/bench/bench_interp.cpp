@@ -39,7 +39,16 @@ uint8_t *ReadLoop(const char *, size_t *size) {
 }
 const ObjectSource kLoopSource = {Exists, Mount, LooseTime, ReadLoop};
 
-// Seconds the interpreter takes for the loop; -1 when the sum comes out wrong.
+// Processor time of this thread, as Lua's os.clock counts its own: on a busy machine
+// neither figure holds the time other programs took.
+double ThreadSeconds() {
+  FILETIME created, exited, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return BenchNowSeconds();
+  auto seconds = [](const FILETIME &t) { return (double(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) * 1e-7; };
+  return seconds(kernel) + seconds(user);
+}
+
+// Processor seconds the interpreter takes for the loop; -1 when the sum comes out wrong.
 double RunLoop() {
   ResetInterpreter();
   ForceDiagMode(1);
@@ -47,9 +56,9 @@ double RunLoop() {
   ObjRecord *o = DorvakObj("loop");
   ScriptThread *t = NewScriptThread(0);
   SetFrameCode(&t->frames[0], o->code + o->entry);
-  double start = BenchNowSeconds();
+  double start = ThreadSeconds();
   RunScripts();
-  double spent = BenchNowSeconds() - start;
+  double spent = ThreadSeconds() - start;
   Item *s = FindEternalOrGlobal(Crc32String("@s@GLOBAL"));
   int ok = s && s->type == TYPE_INT && s->value.i == kExpectedSum;
   ResetInterpreter();
@@ -57,7 +66,8 @@ double RunLoop() {
   return ok ? spent : -1.0;
 }
 
-// Seconds Lua 5.4 takes for the same loop by its own clock; -1 when it cannot run.
+// Processor seconds Lua 5.4 takes for the same loop by its own clock; -1 when it
+// cannot run.
 double RunLua() {
   FILE *f = fopen("bench_loop.lua", "w");
   if (!f) return -1.0;
@@ -88,26 +98,29 @@ double RunLua() {
   return -1.0;
 }
 
-double Best(double (*run)(), int rounds) {
-  double best = -1.0;
+// The best of several rounds of each, taken in turn, so that a busy moment of the
+// machine weighs on both alike.
+int BestOfTurns(int rounds, double *lua, double *mine) {
+  *lua = *mine = -1.0;
   for (int k = 0; k < rounds; ++k) {
-    double s = run();
-    if (s < 0) return -1.0;
-    if (best < 0 || s < best) best = s;
+    double l = RunLua(), m = RunLoop();
+    if (l < 0 || m < 0) return l < 0 ? 1 : 2;
+    if (*lua < 0 || l < *lua) *lua = l;
+    if (*mine < 0 || m < *mine) *mine = m;
   }
-  return best;
+  return 0;
 }
 
 }  // namespace
 
 BENCH(interp_counting_loop) {
-  double lua = Best(RunLua, 3);
-  double mine = Best(RunLoop, 3);
-  if (mine < 0) {
+  double lua, mine;
+  int failed = BestOfTurns(5, &lua, &mine);
+  if (failed == 2) {
     printf("interp: the counting loop gave a wrong sum\n");
     return;
   }
-  if (lua < 0) {
+  if (failed == 1) {
     printf("interp: lua5.4 did not run (set DORVAK_LUA to its host path)\n");
     return;
   }
