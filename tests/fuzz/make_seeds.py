@@ -406,4 +406,16 @@ put('history', 'pages.bin', hist_seed(page * 3, hist_ops))
 put('history', 'cut.bin', hist_seed((page * 3)[7:], hist_ops))
 put('history', 'bad_length.bin', hist_seed(page[:-2] + b'\xff\x7f', hist_ops))
 
+
+# System files: an int, a string and a string array sharing its element with the string.
+def system_file(records, blob, seen=(0x1234,)):
+    table = list(seen) + [0] * (10000 - len(seen))
+    head = b'DorvakSysV1.100\0' + struct.pack('<ii', len(records), len(blob)) + struct.pack('<10000I', *table)
+    return head + b''.join(struct.pack('<IiII', *r) for r in records) + blob
+
+
+sys_blob = struct.pack('<iii', 1, 0, 3) + b'hi\0' + struct.pack('<iiiiiiii', 1, 15, 1, 1, 2, 0, 0, -1)
+put('system', 'three.dss', system_file([(1, 0, 0, 5), (2, 2, 0, 0), (3, 5, 15, 0)], sys_blob))
+put('system', 'cut.dss', system_file([(1, 0, 0, 5), (2, 2, 0, 0), (3, 5, 15, 0)], sys_blob)[:-3])
+
 shutil.rmtree(scratch)
