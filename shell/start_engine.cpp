@@ -12,6 +12,7 @@
 #include "core/platform/program_variant.h"
 #include "core/skip/skip_modes.h"
 #include "graphics/console_builtins.h"
+#include "core/save/save_file.h"
 #include "core/save/system_file.h"
 #include "graphics/font_builtins.h"
 #include "graphics/page_builtins.h"
@@ -40,6 +41,7 @@ static const ProgramPart kEngineParts[] = {
     {"diagnostics", RegisterDiagnosticBuiltins, nullptr},
     {"data files", RegisterDataFileBuiltins, nullptr},
     {"system file and seen table", RegisterSystemFileBuiltins, nullptr},
+    {"save files", RegisterSaveBuiltins, nullptr},
     {"window", nullptr, InstallWindowHooks},
     {"page fill and copy", RegisterPageFillBuiltins, nullptr},
     {"pages, pictures and transforming copies", RegisterPageBuiltins, nullptr},

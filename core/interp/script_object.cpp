@@ -204,6 +204,14 @@ static void RetireBlock(CodeBlock *b) {
   g_list.retired = b;
 }
 
+int ObjectAvailable(const char *name) {
+  if (FindObjectByName(name)) return 1;
+  const ObjectSource *src = Source();
+  if (src->exists(name)) return 1;
+  src->mountScenarioGroups();
+  return src->exists(name) != 0;
+}
+
 ObjRecord *DorvakObj(const char *given) {
   char name[128];
   if (!MakeObjectName(given, name))

@@ -64,6 +64,9 @@ int ParseObjectImage(const uint8_t *data, size_t size, ObjectImage *out);  // 1 
 int MakeObjectName(const char *given, char *out /* 128 */);
 
 ObjRecord *DorvakObj(const char *name);
+// 1 when the object is loaded or its file can be found (mounting the scenario groups
+// first when it is not), so that DorvakObj will not have to ask for it.
+int ObjectAvailable(const char *name);
 ObjRecord *FirstObject();
 ObjRecord *FindObjectByName(const char *objectName);  // an already built object name
 uint8_t *FindFunction(uint32_t hash);  // never returns null: a missing function stops in a box

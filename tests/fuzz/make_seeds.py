@@ -418,4 +418,12 @@ sys_blob = struct.pack('<iii', 1, 0, 3) + b'hi\0' + struct.pack('<iiiiiiii', 1, 
 put('system', 'three.dss', system_file([(1, 0, 0, 5), (2, 2, 0, 0), (3, 5, 15, 0)], sys_blob))
 put('system', 'cut.dss', system_file([(1, 0, 0, 5), (2, 2, 0, 0), (3, 5, 15, 0)], sys_blob)[:-3])
 
+# Save files: a bare header (depth 0, no counts) whose one frame names A.DVO, and its cut.
+save_head = bytearray(41952)
+save_head[0:16] = b'DorvakSavV1.103\0'
+save_frame = bytearray(168)
+save_frame[0:5] = b'A.DVO'
+put('save', 'bare.sav', bytes(save_head) + bytes(save_frame))
+put('save', 'cut.sav', bytes(save_head)[:200])
+
 shutil.rmtree(scratch)
