@@ -10,15 +10,20 @@
 #include "core/marks/read_marks.h"
 #include "core/platform/main_window.h"
 #include "core/platform/program_variant.h"
+#include "core/save/save_file.h"
+#include "core/save/script_reset.h"
+#include "core/save/system_file.h"
 #include "core/skip/skip_modes.h"
 #include "graphics/console_builtins.h"
-#include "core/save/save_file.h"
-#include "core/save/system_file.h"
 #include "graphics/font_builtins.h"
+#include "graphics/font_files.h"
+#include "graphics/glyph_cache.h"
+#include "graphics/history_log.h"
 #include "graphics/page_builtins.h"
 #include "graphics/page_fill_builtins.h"
 #include "graphics/display_hooks.h"
 #include "graphics/presentation_hooks.h"
+#include "graphics/sprite.h"
 #include "graphics/sprite_builtins.h"
 #include "mahjong/mj_builtins.h"
 #include "mahjong/mj_vars.h"
@@ -27,6 +32,19 @@
 static void UseEngineVariant() { SetProgramKind(PROGRAM_ENGINE); }
 
 static void InstallWindowHooks() { Hooks().shell.pumpMessages = PumpMessages; }
+
+// The reset and the shutdown reach the sprites, the glyph cache and the added fonts,
+// and save files carry the message history; the other parts' steps stay as they are
+// until their parts fill them.
+static void InstallScriptStateSteps() {
+  ResetSteps &steps = ResetStepsRecord();
+  steps.resetSprites = ResetSprites;
+  steps.releaseSpriteAll = ReleaseSpriteAll;
+  steps.saveGlyphCache = SaveGlyphCache;
+  steps.removeFont = RemoveFont;
+  SaveLinksRecord().historyBuffer = MessageLogBuffer;
+  InstallScriptStateHooks();
+}
 
 static const ProgramPart kEngineParts[] = {
     {"program variant", nullptr, UseEngineVariant},
@@ -42,6 +60,7 @@ static const ProgramPart kEngineParts[] = {
     {"data files", RegisterDataFileBuiltins, nullptr},
     {"system file and seen table", RegisterSystemFileBuiltins, nullptr},
     {"save files", RegisterSaveBuiltins, nullptr},
+    {"script-state reset and shutdown", nullptr, InstallScriptStateSteps},
     {"window", nullptr, InstallWindowHooks},
     {"page fill and copy", RegisterPageFillBuiltins, nullptr},
     {"pages, pictures and transforming copies", RegisterPageBuiltins, nullptr},

@@ -116,6 +116,13 @@ void ReleaseSnapshot() {
   ClearSnapshotCounts();
 }
 
+void ResetSnapshot() {
+  EnsureSnapshot();
+  ReleaseSnapshot();
+  memset(g_snap.header + SAVE_HISTORY_AT, 0, SAVE_HISTORY_BYTES);
+  if (uint8_t *history = g_links.historyBuffer()) memset(history, 0, SAVE_HISTORY_BYTES);
+}
+
 void FreeSnapshot() {
   if (!g_snap.ready) return;
   VarTableFree(&g_snap.globals);

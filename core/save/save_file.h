@@ -67,6 +67,9 @@ const uint8_t *SnapshotHeader();  // the snapshot's 41,952 header bytes
 int WriteSaveFile(const char *path);
 void ReleaseSnapshot();  // its values, counts 0; the thumbnail stays
 void FreeSnapshot();     // everything, at shutdown
+// The reset: values released, counts 0, the history log cleared in the snapshot and
+// in the live history buffer.
+void ResetSnapshot();
 
 // Checks a whole file's bytes: 1 when every count, length, object name, position and
 // value record holds and every named object can be loaded.
