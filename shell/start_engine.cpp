@@ -27,6 +27,7 @@
 #include "graphics/sprite_builtins.h"
 #include "mahjong/mj_builtins.h"
 #include "mahjong/mj_vars.h"
+#include "shell/input_hooks.h"
 #include "shell/program_parts.h"
 
 static void UseEngineVariant() { SetProgramKind(PROGRAM_ENGINE); }
@@ -62,6 +63,7 @@ static const ProgramPart kEngineParts[] = {
     {"save files", RegisterSaveBuiltins, nullptr},
     {"script-state reset and shutdown", nullptr, InstallScriptStateSteps},
     {"window", nullptr, InstallWindowHooks},
+    {"keyboard and mouse input", RegisterInputBuiltins, InstallInputHooks},
     {"page fill and copy", RegisterPageFillBuiltins, nullptr},
     {"pages, pictures and transforming copies", RegisterPageBuiltins, nullptr},
     {"sprites", RegisterSpriteBuiltins, InstallSpriteHooks},

@@ -1,0 +1,16 @@
+// The input layer's entries for the engine: the window hook, start-up, the built-ins
+// and the Caps Lock toggle behind a replaceable source (tests use a fake keyboard).
+#pragma once
+#include <windows.h>
+
+struct CapsLockSource {
+  int (*isOn)();
+  void (*toggle)();  // one Caps Lock press and release
+};
+void SetCapsLockSource(const CapsLockSource *source);  // null: the system keyboard
+
+int InputWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void InitInput();
+void SetCapsLockState(int on);
+void RegisterInputBuiltins();
+void InstallInputHooks();
