@@ -79,6 +79,10 @@ GYOUTOUKINSOKU ー、。，．」』）？！
 AFTER 1
 '''.encode('cp932'))
 put('config', 'long.env', b'KEY' + b' ' * 120 + b'far\n' + b'A' * 600 + b' value\n' + b'\r\n'.join(b'K%d %d' % (k, k) for k in range(40)))
+put('install_path', 'drive.txt', b'D:games/app')
+put('install_path', 'network.txt', b'\\\\server\\share')
+put('install_path', 'trail.txt', b'D:\\\x83\x5c\\x\\')
+put('install_path', 'long.txt', b'C:\\' + b'a\\' * 140)
 
 # Objects: the interpreter tests' programs, and a few made here for the loops, calls,
 # waits and errors a run meets.
