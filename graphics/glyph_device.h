@@ -27,7 +27,7 @@ struct GlyphSurface {
 struct GlyphFont;  // one font with its drawing context and drawing page
 
 struct GlyphDevice {
-  // A font of the spec with a drawing page of pageWidth x spec.height, filled with 255;
+  // A font as `spec` describes it, with a drawing page of pageWidth x spec.height filled with 255;
   // null when the font or the page cannot be made.
   GlyphFont *(*open)(const GlyphFontSpec &spec, int32_t pageWidth);
   void (*close)(GlyphFont *font);
