@@ -9,31 +9,12 @@ import os
 import sys
 
 work, source = sys.argv[1], sys.argv[2]
-sys.path.insert(0, os.path.join(source, 'tools'))
-import dvasm  # noqa: E402
-
-counter = [0]
-
-
-def expand(text):
-    out = []
-    for line in text.splitlines():
-        words = line.split(None, 2)
-        if words and words[0] == 'hit':
-            out += ['  load @hit_%s@GLOBAL post++' % words[1], '  pop']
-        elif words and words[0] == 'expect':
-            counter[0] += 1
-            k = counter[0]
-            out += ['  switch x%da' % k, 'x%da: %s' % (k, words[2]), '  case.eq x%db' % k,
-                    '  load @hit_%s@GLOBAL post++' % words[1], '  pop', 'x%db: pop' % k]
-        else:
-            out.append(line)
-    return '\n'.join(out) + '\n'
+sys.path.insert(0, os.path.join(source, 'tests', 'core', 'interp_support'))
+import script_macros  # noqa: E402
 
 
 def write(name, text):
-    with open(os.path.join(work, name + '.DVO'), 'wb') as f:
-        f.write(dvasm.assemble(expand(text)))
+    script_macros.write(work, source, name, text)
 
 
 write('SAVE', '''
