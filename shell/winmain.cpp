@@ -1,9 +1,9 @@
-// Program entry of the engine.
+// Program entry of the engine: the start-up, then the driver loop.
 #include <windows.h>
 
-#include "shell/program_parts.h"
+#include "shell/engine_run.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
-  StartEngine();
+  if (RunStartup(instance, commandLine, show)) RunDriverLoop();
   return 0;
 }
