@@ -22,6 +22,14 @@ int FullPathOf(const char *path, char *out, size_t size);
 // The last-write time (100 ns units since 1601, high word in the upper 32 bits) of a
 // file opened for reading with read and write sharing; 0 done, -1 when it does not open.
 int FileWriteTime(const char *path, uint64_t *time);
+// Gives an existing file that last-write time; 0 done, -1 when it cannot be set.
+int FileSetWriteTime(const char *path, uint64_t time);
+
+// A file time turned into the local time of this machine's time zone.
+struct LocalTimeParts {
+  int year, month, day, hour, minute, second;  // month 1..12, day 1..31
+};
+int FileTimeToLocal(uint64_t time, LocalTimeParts *out);  // 0, or -1 when out of range
 
 enum { FOLDER_ENTRY_NAME = 260 };
 

@@ -4,10 +4,12 @@
 #include "core/platform/file_io.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <string.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <string>
@@ -94,12 +96,36 @@ int FullPathOf(const char *path, char *out, size_t size) {
   return 0;
 }
 
+static const uint64_t kSecondsFrom1601 = 11644473600ull;
+
 int FileWriteTime(const char *path, uint64_t *time) {
   struct stat st;
   if (stat(HostPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  const uint64_t kSecondsFrom1601 = 11644473600ull;
   *time = (static_cast<uint64_t>(st.st_mtim.tv_sec) + kSecondsFrom1601) * 10000000ull +
           static_cast<uint64_t>(st.st_mtim.tv_nsec) / 100;
+  return 0;
+}
+
+int FileSetWriteTime(const char *path, uint64_t time) {
+  if (time < kSecondsFrom1601 * 10000000ull) return -1;  // before 1970: not a host time
+  const std::string host = HostPath(path);
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  const uint64_t since1970 = time - kSecondsFrom1601 * 10000000ull;
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;  // the access time stays
+  times[1].tv_sec = static_cast<time_t>(since1970 / 10000000ull);
+  times[1].tv_nsec = static_cast<long>(since1970 % 10000000ull * 100);
+  return utimensat(AT_FDCWD, host.c_str(), times, 0) == 0 ? 0 : -1;
+}
+
+int FileTimeToLocal(uint64_t time, LocalTimeParts *out) {
+  if (time < kSecondsFrom1601 * 10000000ull) return -1;
+  const time_t seconds = static_cast<time_t>(time / 10000000ull - kSecondsFrom1601);
+  struct tm local;
+  if (!localtime_r(&seconds, &local)) return -1;
+  *out = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
   return 0;
 }
 

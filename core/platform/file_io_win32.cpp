@@ -50,6 +50,23 @@ int FileWriteTime(const char *path, uint64_t *time) {
   return 0;
 }
 
+int FileSetWriteTime(const char *path, uint64_t time) {
+  HANDLE h = CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return -1;
+  FILETIME written = {DWORD(time), DWORD(time >> 32)};
+  BOOL ok = SetFileTime(h, nullptr, nullptr, &written);
+  return CloseHandle(h) && ok ? 0 : -1;
+}
+
+int FileTimeToLocal(uint64_t time, LocalTimeParts *out) {
+  FILETIME utc = {DWORD(time), DWORD(time >> 32)}, local;
+  SYSTEMTIME st;
+  if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &st)) return -1;
+  *out = {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
+  return 0;
+}
+
 int ListFolder(const char *folder, FolderVisitor visit, void *context) {
   char pattern[MAX_PATH];
   size_t n = strlen(folder);
