@@ -1,5 +1,5 @@
 // The save built-ins: save points, saving and loading by slot, the slot files' titles,
-// deleting and copying slots, and the save enable flags.
+// their times, deleting and copying slots, and the save enable flags.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -73,13 +73,17 @@ static int CopySave(const BuiltinCall &call) {
     FileRemove(target);  // a missing source leaves no stale copy behind
     return PushedInt(-1);
   }
+  // The copy keeps the source's last-write time, so the slot shows when it was saved.
+  uint64_t time = 0;
+  const int timed = FileWriteTime(source, &time) == 0;
   const SavePiece piece = {data, size};
-  ReplaceFileWith(target, &piece, 1);
+  if (ReplaceFileWith(target, &piece, 1) == 0 && timed) FileSetWriteTime(target, time);
   free(data);
   return PushedInt(-1);
 }
 
 static int GetSaveInfo(const BuiltinCall &call) { return PushedText(ReadSaveTitle(ArgInt(call, 0))); }
+static int GetSaveTime(const BuiltinCall &call) { return PushedText(SaveFileTimeText(ArgInt(call, 0))); }
 
 static int SetSaveInfo(const BuiltinCall &call) {
   char path[SAVE_PATH_BYTES];
@@ -90,8 +94,11 @@ static int SetSaveInfo(const BuiltinCall &call) {
     char *title = reinterpret_cast<char *>(data + SAVE_TITLE_AT);
     memset(title, 0, SAVE_TITLE_BYTES);
     SjisCopy(title, SAVE_TITLE_BYTES, ArgText(call, 1));
+    // A new title is no new save: the file keeps its last-write time.
+    uint64_t time = 0;
+    const int timed = FileWriteTime(path, &time) == 0;
     const SavePiece piece = {data, size};
-    ReplaceFileWith(path, &piece, 1);
+    if (ReplaceFileWith(path, &piece, 1) == 0 && timed) FileSetWriteTime(path, time);
   }
   free(data);
   return PushedInt(0);
@@ -128,6 +135,7 @@ void RegisterSaveBuiltins() {
       BUILTIN("copy_save", "ii", CopySave),
       BUILTIN("get_save_info$", "i", GetSaveInfo),
       BUILTIN("set_save_info", "is", SetSaveInfo),
+      BUILTIN("get_save_time$", "i", GetSaveTime),
       BUILTIN("save_enable", "", SaveEnable),
       BUILTIN("save_disable", "", SaveDisable),
       BUILTIN("save_menu_enable", "", SaveMenuEnable),

@@ -16,6 +16,7 @@
 #include "core/save/save_host.h"
 #include "core/save/save_values.h"
 #include "core/save/system_file.h"
+#include "core/skip/skip_modes.h"
 #include "core/util/byte_cursor.h"
 #include "core/util/sjis.h"
 
@@ -209,6 +210,12 @@ void SetSnapshotThumbnail(const uint8_t *pixels, int32_t width, int32_t height) 
   memcpy(g_snap.thumb, pixels, bytes);
   g_snap.thumbWidth = width;
   g_snap.thumbHeight = height;
+}
+
+const uint8_t *SnapshotThumbnail(int32_t *width, int32_t *height) {
+  *width = g_snap.thumb ? g_snap.thumbWidth : 0;
+  *height = g_snap.thumb ? g_snap.thumbHeight : 0;
+  return g_snap.thumb;
 }
 
 int WriteSaveFile(const char *path) {
@@ -432,6 +439,7 @@ int LoadSaveFile() {
   memcpy(g_restoredSound, data + SAVE_SOUND_AT, SAVE_SOUND_BYTES);
   if (uint8_t *history = g_links.historyBuffer()) memcpy(history, data + SAVE_HISTORY_AT, SAVE_HISTORY_BYTES);
   free(data);
+  MarkLineRead();  // the save point's line was on the screen when it was saved
   g_flags.saveAllowed = 1;
   g_flags.savePointActive = 1;
   SwitchThread(main);
@@ -456,18 +464,67 @@ void SaveSlotPath(int32_t slot, int numbered, char *out) {
   SaveUserPath(relative, out);
 }
 
+// Opens a slot's file and reads its first size bytes (at least the magic) into head;
+// the open file when they are all there and the magic matches, else null.
+static FILE *OpenSlotFile(int32_t slot, uint8_t *head, size_t size, char *path /* 260 */) {
+  SaveSlotPath(slot, 0, path);
+  FILE *file = FileOpen(path, "rb");
+  if (!file) return nullptr;
+  if (fread(head, 1, size, file) == size && memcmp(head, kSaveMagic, 16) == 0) return file;
+  fclose(file);
+  return nullptr;
+}
+
 const char *ReadSaveTitle(int32_t slot) {
   static char title[SAVE_TITLE_BYTES];
   title[0] = 0;
   char path[SAVE_PATH_BYTES];
-  SaveSlotPath(slot, 0, path);
-  FILE *file = FileOpen(path, "rb");
-  if (!file) return title;
   uint8_t head[SAVE_TITLE_AT + SAVE_TITLE_BYTES];
-  if (fread(head, 1, sizeof head, file) == sizeof head && memcmp(head, kSaveMagic, 16) == 0) {
+  if (FILE *file = OpenSlotFile(slot, head, sizeof head, path)) {
     memcpy(title, head + SAVE_TITLE_AT, SAVE_TITLE_BYTES);
     title[SAVE_TITLE_BYTES - 1] = 0;
+    fclose(file);
   }
-  fclose(file);
   return title;
+}
+
+const char *SaveFileTimeText(int32_t slot) {
+  static char text[256];
+  text[0] = 0;
+  char path[SAVE_PATH_BYTES];
+  uint8_t head[16];
+  FILE *file = OpenSlotFile(slot, head, sizeof head, path);
+  if (!file) return text;
+  fclose(file);
+  uint64_t time = 0;
+  LocalTimeParts t;
+  if (FileWriteTime(path, &time) == 0 && FileTimeToLocal(time, &t) == 0)
+    snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d:%02d", t.year % 100, t.month, t.day, t.hour, t.minute,
+             t.second);
+  return text;
+}
+
+uint8_t *ReadSaveThumbnail(int32_t slot, int32_t *width, int32_t *height) {
+  *width = *height = 0;
+  char path[SAVE_PATH_BYTES];
+  uint8_t *head = static_cast<uint8_t *>(malloc(SAVE_HEADER_BYTES));
+  FILE *file = head ? OpenSlotFile(slot, head, SAVE_HEADER_BYTES, path) : nullptr;
+  uint8_t *pixels = nullptr;
+  if (file) {
+    const int32_t w = HeadI32(head, HDR_THUMB_W), h = HeadI32(head, HDR_THUMB_H);
+    if (w >= 1 && w <= SAVE_THUMB_LIMIT && h >= 1 && h <= SAVE_THUMB_LIMIT) {
+      const size_t bytes = size_t(w) * size_t(h) * 3;
+      pixels = static_cast<uint8_t *>(malloc(bytes));
+      if (pixels && fread(pixels, 1, bytes, file) == bytes) {
+        *width = w;
+        *height = h;
+      } else {
+        free(pixels);
+        pixels = nullptr;
+      }
+    }
+    fclose(file);
+  }
+  free(head);
+  return pixels;
 }

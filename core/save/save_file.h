@@ -62,6 +62,8 @@ int TakeSnapshot();
 void SetSnapshotTitle(const char *title);
 // Replaces the thumbnail pixels (w x h BGR rows, packed); null or a side below 1: none.
 void SetSnapshotThumbnail(const uint8_t *pixels, int32_t width, int32_t height);
+// The snapshot's thumbnail pixels and size, or null (and 0 x 0) when it has none.
+const uint8_t *SnapshotThumbnail(int32_t *width, int32_t *height);
 const uint8_t *SnapshotHeader();  // the snapshot's 41,952 header bytes
 // Writes the snapshot to path through a temporary file; 0 written, -1 not.
 int WriteSaveFile(const char *path);
@@ -89,5 +91,12 @@ const uint8_t *RestoredSoundRecord();  // of the last restore, for the sound par
 // The title of a slot's file when its magic matches (a static 128-byte buffer, always
 // ended), or "".
 const char *ReadSaveTitle(int32_t slot);
+// The last-write time of a slot's file in local time, "%02d/%02d/%02d %02d:%02d:%02d"
+// (year modulo 100 first), when its magic matches (a static 256-byte buffer), or "".
+const char *SaveFileTimeText(int32_t slot);
+// The thumbnail of a slot's file (w x h BGR rows in a malloc block the caller frees)
+// when its magic matches and the file holds a whole thumbnail of sides 1 to
+// SAVE_THUMB_LIMIT; null otherwise.
+uint8_t *ReadSaveThumbnail(int32_t slot, int32_t *width, int32_t *height);
 
 void RegisterSaveBuiltins();

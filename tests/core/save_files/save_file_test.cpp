@@ -6,6 +6,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <time.h>
 
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "core/save/save_host.h"
 #include "core/save/save_values.h"
 #include "core/save/system_file.h"
+#include "core/skip/skip_modes.h"
+#include "core/platform/file_io.h"
 #include "core/util/byte_cursor.h"
 #include "core/util/crc.h"
 #include "tests/core/interp_support/interp_env.h"
@@ -92,6 +95,7 @@ class SaveFiles : public InterpTest {
     FreeAllThreads();
     VarTableReleaseAll(&GlobalTable());
     ClearSaveFlags();
+    ClearSkipFlags();
     BareMain();
   }
 };
@@ -123,8 +127,10 @@ TEST_F(SaveFiles, SaveResetLoadResumesAtTheSavePoint) {
   ResetForLoad();
   SetWordInt(EternalTable().items[0].value, 1);  // #loaded: check what comes back
   ASSERT_EQ(PrepareLoad(kSlot1), 0);
+  EXPECT_FALSE(IsLineRead());
   ASSERT_EQ(LoadSaveFile(), 1);
   EXPECT_FALSE(LoadIsPending());
+  EXPECT_TRUE(IsLineRead());  // the save point's line was shown when the game was saved
   EXPECT_EQ(IntVar("@n@GLOBAL"), 7);
   EXPECT_FLOAT_EQ(FloatVar("@f%@GLOBAL"), 2.5f);
   EXPECT_EQ(TextVar("@s$@GLOBAL"), "hello");
@@ -259,6 +265,70 @@ TEST_F(SaveFiles, LastSlotIsNotWrittenRightAfterALoad) {
     t->frames[0].sp = 1;
     EXPECT_EQ(FileExistsAt("savedata/dorvak_last.sav"), k == 1) << k;
   }
+}
+
+// Runs a save built-in through the table with int and text arguments (the first one
+// ends on top); its result as text ("" for a string result that is empty, the number
+// otherwise).
+struct BArg {
+  int32_t i;
+  const char *s;
+  BArg(int32_t v) : i(v), s(nullptr) {}
+  BArg(const char *t) : i(0), s(t) {}
+};
+std::string CallSaveBuiltin(uint32_t key, std::vector<BArg> args) {
+  const BuiltinEntry *entry = FindBuiltin(key);
+  if (!entry) return "missing";
+  ScriptThread *t = CurrentThread();
+  SetCurrentFrame(&t->frames[0]);
+  for (size_t k = args.size(); k-- > 0;) args[k].s ? PushString(args[k].s) : PushInt(args[k].i);
+  BuiltinCall call = {int32_t(args.size()), StackPointer() - int32_t(args.size()), 0};
+  entry->handler(call);
+  const Item *top = StackTop();
+  std::string result = top->type == TYPE_STRING ? std::string(top->value.s->text) : std::to_string(top->value.i);
+  while (StackPointer() > 1) PopValue();
+  return result;
+}
+
+const uint64_t kUnixEpochAsFileTime = 116444736000000000ull;
+
+TEST_F(SaveFiles, SlotTimesAreShownAndKeptByCopyAndRetitle) {
+  RunFirstSave();
+  ResetForLoad();
+  // 2023-04-05 06:07:08 UTC, shown in the machine's local time.
+  const time_t moment = 1680674828;
+  const uint64_t written = kUnixEpochAsFileTime + uint64_t(moment) * 10000000ull;
+  ASSERT_EQ(FileSetWriteTime(kSlot1, written), 0);
+  const struct tm *local = localtime(&moment);
+  ASSERT_NE(local, nullptr);
+  char want[64];
+  snprintf(want, sizeof want, "%02d/%02d/%02d %02d:%02d:%02d", local->tm_year % 100, local->tm_mon + 1,
+           local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec);
+  EXPECT_EQ(CallSaveBuiltin(BUILTIN_KEY("get_save_time$"), {1}), want);
+  EXPECT_EQ(CallSaveBuiltin(BUILTIN_KEY("get_save_time$"), {2}), "");  // missing
+  ASSERT_TRUE(WriteWholeFile("savedata/dorvak_0003.sav", std::string(SAVE_HEADER_BYTES, 'x')));
+  EXPECT_EQ(CallSaveBuiltin(BUILTIN_KEY("get_save_time$"), {3}), "");  // foreign
+  ASSERT_TRUE(WriteWholeFile("savedata/dorvak_0003.sav", "DorvakSavV1.10"));
+  EXPECT_EQ(CallSaveBuiltin(BUILTIN_KEY("get_save_time$"), {3}), "");  // shorter than its magic
+
+  auto timeOf = [](const char *path) {
+    uint64_t t = 0;
+    return FileWriteTime(path, &t) == 0 ? t : 0;
+  };
+  EXPECT_EQ(CallSaveBuiltin(BUILTIN_KEY("set_save_info"), {1, "renamed"}), "0");
+  EXPECT_STREQ(ReadSaveTitle(1), "renamed");
+  EXPECT_EQ(timeOf(kSlot1), written);
+  EXPECT_EQ(CallSaveBuiltin(BUILTIN_KEY("set_save_info"), {3, "not a save"}), "0");
+  EXPECT_EQ(::ReadWholeFile("savedata/dorvak_0003.sav"), "DorvakSavV1.10");
+
+  remove("savedata/dorvak_0004.sav");
+  EXPECT_EQ(CallSaveBuiltin(BUILTIN_KEY("copy_save"), {1, 4}), "-1");
+  EXPECT_TRUE(::ReadWholeFile("savedata/dorvak_0004.sav") == ::ReadWholeFile(kSlot1));
+  EXPECT_EQ(timeOf("savedata/dorvak_0004.sav"), written);
+  EXPECT_EQ(CallSaveBuiltin(BUILTIN_KEY("get_save_time$"), {4}), want);
+  EXPECT_EQ(CallSaveBuiltin(BUILTIN_KEY("copy_save"), {5, 4}), "-1");  // a missing source removes the copy
+  EXPECT_FALSE(FileExistsAt("savedata/dorvak_0004.sav"));
+  remove("savedata/dorvak_0003.sav");
 }
 
 }  // namespace
