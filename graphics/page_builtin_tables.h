@@ -6,3 +6,4 @@ void RegisterPageCoreBuiltinTable();       // pages, alpha pages, pixels, sizes,
 void RegisterPictureBuiltinTable();        // pictures by name: existence, sizes, loads, pic_unpack
 void RegisterTransformBuiltinTable();      // rotating, stretching, mosaic, outline and alpha-table copies
 void RegisterScreenSteeringBuiltinTable(); // display_offset_set and grp_zoom
+void RegisterThumbnailBuiltinTable();      // save thumbnails: capture, draw and make

@@ -41,4 +41,5 @@ void RegisterPageBuiltins() {
   RegisterPictureBuiltinTable();
   RegisterTransformBuiltinTable();
   RegisterScreenSteeringBuiltinTable();
+  RegisterThumbnailBuiltinTable();
 }

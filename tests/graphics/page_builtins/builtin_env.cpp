@@ -24,8 +24,8 @@ static void SetGlobal(const std::string &name, Item it) {
   FindOrCreateVariable(&it, nullptr);
 }
 
-// The native build has no pictures and no configuration: only the page and the
-// transforming-copy tables are registered there.
+// The native build has no pictures and no configuration: only the page, the
+// transforming-copy and the thumbnail tables are registered there.
 void PageBuiltins::SetUpTestSuite() {
 #ifdef _WIN32
   char full[MAX_PATH];
@@ -35,6 +35,7 @@ void PageBuiltins::SetUpTestSuite() {
 #else
   RegisterPageCoreBuiltinTable();
   RegisterTransformBuiltinTable();
+  RegisterThumbnailBuiltinTable();
 #endif
 }
 

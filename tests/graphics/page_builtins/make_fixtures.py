@@ -26,6 +26,8 @@ BUILTINS = [
     ("grp_modify_copy", "iiiiiiiiiifff", 13), ("grp_modcopy", "iiiiiiiiii", 10), ("make_mosaic", "iiiiiiiii", 9),
     ("fuchidori_copy", "iiiiia", 6), ("make_alfa_table", "iia", 3), ("grp_alfa_tabled_copy", "iiiiiiiiia", 10),
     ("display_offset_set", "ii", 2), ("grp_zoom", "f", 1),
+    ("capture_thumbnail", "iii", 2), ("copy_thumbnail", "iiii", 4), ("copy_current_thumbnail", "iii", 3),
+    ("make_thumbnail", "iiiiiiiiii", 10),
 ]
 VAR = {"i": "@i{}@GLOBAL", "f": "@f{}%@GLOBAL", "s": "@s{}$@GLOBAL", "a": "@a{}#@GLOBAL"}
 
