@@ -11,6 +11,7 @@ void SetCapsLockSource(const CapsLockSource *source);  // null: the system keybo
 
 int InputWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void InitInput();
+void EnableMouseInput();  // also the input step of every script-state reset
 void SetCapsLockState(int on);
 void RegisterInputBuiltins();
 void InstallInputHooks();

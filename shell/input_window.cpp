@@ -146,7 +146,7 @@ void InitInput() {
   ResetInputState();
 }
 
-static void EnableMouseInput() { Input().inputDisabled = 0; }
+void EnableMouseInput() { Input().inputDisabled = 0; }
 static void DisableMouseInput() { Input().inputDisabled = 1; }
 
 static void SetMousePosition(int x, int y) {

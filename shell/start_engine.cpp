@@ -17,14 +17,17 @@
 #include "graphics/console_builtins.h"
 #include "graphics/font_builtins.h"
 #include "graphics/font_files.h"
+#include "graphics/font_render.h"
 #include "graphics/glyph_cache.h"
 #include "graphics/history_log.h"
 #include "graphics/page_builtins.h"
 #include "graphics/page_fill_builtins.h"
 #include "graphics/display_hooks.h"
+#include "graphics/presentation.h"
 #include "graphics/presentation_hooks.h"
 #include "graphics/sprite.h"
 #include "graphics/sprite_builtins.h"
+#include "graphics/text_state.h"
 #include "mahjong/mj_builtins.h"
 #include "mahjong/mj_vars.h"
 #include "shell/input_hooks.h"
@@ -34,11 +37,21 @@ static void UseEngineVariant() { SetProgramKind(PROGRAM_ENGINE); }
 
 static void InstallWindowHooks() { Hooks().shell.pumpMessages = PumpMessages; }
 
-// The reset and the shutdown reach the sprites, the glyph cache and the added fonts,
-// and save files carry the message history; the other parts' steps stay as they are
-// until their parts fill them.
+// The text part's scene reset: the pending text and its flags, and the staging mask
+// (the history log is cleared with the snapshot's).
+static void ResetTextForRun() {
+  ResetTextState();
+  ReleaseTextMask();
+}
+
+// The reset and the shutdown reach input, the screen shift, the sprites, the text, the
+// glyph cache and the added fonts, and save files carry the message history. Sound,
+// system commands and the window title keep their empty steps until those parts exist.
 static void InstallScriptStateSteps() {
   ResetSteps &steps = ResetStepsRecord();
+  steps.resetInput = EnableMouseInput;
+  steps.resetScreenShift = ResetScreenShift;
+  steps.resetText = ResetTextForRun;
   steps.resetSprites = ResetSprites;
   steps.releaseSpriteAll = ReleaseSpriteAll;
   steps.saveGlyphCache = SaveGlyphCache;
