@@ -357,6 +357,8 @@ int PrepareLoad(const char *path) {
 }
 
 const uint8_t *RestoredSoundRecord() { return g_restoredSound; }
+void RestoreSoundState() { g_links.restoreSoundRecord(g_restoredSound); }
+int32_t SavedTextFlag() { return g_snap.ready ? HeadI32(g_snap.header, SAVE_CONSOLE_AT) : 0; }
 
 static void ReleaseItems(Item *items, int32_t count) {
   for (int32_t k = 0; k < count; ++k) ReleaseValue(&items[k]);

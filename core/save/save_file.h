@@ -87,6 +87,10 @@ void DropPendingLoad();
 // fresh). The pending bytes are dropped in either case.
 int LoadSaveFile();
 const uint8_t *RestoredSoundRecord();  // of the last restore, for the sound part
+// The driver's two steps after a restore: the sound record handed to the sound part
+// (SaveLinks::restoreSoundRecord) and the console-on flag the file was saved with.
+void RestoreSoundState();
+int32_t SavedTextFlag();
 
 // The title of a slot's file when its magic matches (a static 128-byte buffer, always
 // ended), or "".

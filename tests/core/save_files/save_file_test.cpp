@@ -31,6 +31,7 @@ namespace {
 const char kSlot1[] = "savedata/dorvak_0001.sav";
 int g_writesLeft = -1;
 int32_t g_quick = 5;
+uint8_t g_soundBack[SAVE_SOUND_BYTES];
 
 int CountedWrite(FILE *file, const void *data, size_t size) {
   if (g_writesLeft == 0) return 0;
@@ -55,6 +56,7 @@ class SaveFiles : public InterpTest {
     ForgetSystemFile();
     SaveHostRecord().writeBytes = CountedWrite;
     SaveHostRecord().loadSaveDisabled = [] { return int32_t(0); };
+    links_ = SaveLinksRecord();
     SaveLinksRecord().quickNum = [] { return g_quick; };
     g_writesLeft = -1;
     ClearSaveFlags();
@@ -63,6 +65,7 @@ class SaveFiles : public InterpTest {
     NewVar(EternalTable(), "#loaded@GLOBAL", TYPE_INT, SCOPE_ETERNAL);
   }
   void TearDown() override {
+    SaveLinksRecord() = links_;
     DropPendingLoad();
     FreeSnapshot();
     VarTableFree(&EternalTable());
@@ -98,9 +101,16 @@ class SaveFiles : public InterpTest {
     ClearSkipFlags();
     BareMain();
   }
+  SaveLinks links_;
 };
 
 TEST_F(SaveFiles, SaveResetLoadResumesAtTheSavePoint) {
+  SaveLinks &links = SaveLinksRecord();
+  links.consoleOn = [] { return int32_t(1); };
+  links.fillSoundRecord = [](uint8_t *record) {
+    for (int k = 0; k < SAVE_SOUND_BYTES; ++k) record[k] = uint8_t(k * 7);
+  };
+  links.restoreSoundRecord = [](const uint8_t *record) { memcpy(g_soundBack, record, SAVE_SOUND_BYTES); };
   RunFirstSave();
   const std::string file = ::ReadWholeFile(kSlot1);
   ASSERT_GE(file.size(), size_t(SAVE_HEADER_BYTES));
@@ -131,6 +141,12 @@ TEST_F(SaveFiles, SaveResetLoadResumesAtTheSavePoint) {
   ASSERT_EQ(LoadSaveFile(), 1);
   EXPECT_FALSE(LoadIsPending());
   EXPECT_TRUE(IsLineRead());  // the save point's line was shown when the game was saved
+  // What the driver hands on: the saved console flag and the sound record.
+  EXPECT_EQ(SavedTextFlag(), 1);
+  memset(g_soundBack, 0, sizeof g_soundBack);
+  RestoreSoundState();
+  EXPECT_EQ(g_soundBack[100], uint8_t(700));
+  EXPECT_EQ(memcmp(g_soundBack, RestoredSoundRecord(), SAVE_SOUND_BYTES), 0);
   EXPECT_EQ(IntVar("@n@GLOBAL"), 7);
   EXPECT_FLOAT_EQ(FloatVar("@f%@GLOBAL"), 2.5f);
   EXPECT_EQ(TextVar("@s$@GLOBAL"), "hello");
