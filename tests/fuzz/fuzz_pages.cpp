@@ -1,10 +1,11 @@
 // Fuzz harness: a bounded run of a compiled object (object_run.cpp) with the page,
-// fill and copy, transforming-copy and sprite built-ins beside the core's, so scripts'
-// handles, rectangles, levels and sizes reach the pixel operations. Every sprite and
-// page is released after each input.
+// fill and copy, transforming-copy, thumbnail and sprite built-ins beside the core's,
+// so scripts' handles, rectangles, levels and sizes reach the pixel operations. Every
+// sprite and page and the snapshot's thumbnail are released after each input.
 #include <stdint.h>
 
 #include "core/builtins/builtins.h"
+#include "core/save/save_file.h"
 #include "graphics/page.h"
 #include "graphics/page_builtin_tables.h"
 #include "graphics/page_fill_builtins.h"
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   RegisterArrayBuiltins();
   RegisterPageCoreBuiltinTable();
   RegisterTransformBuiltinTable();
+  RegisterThumbnailBuiltinTable();
   RegisterPageFillBuiltins();
   RegisterSpriteCoreBuiltins();
   return 0;
@@ -30,6 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FuzzRunObject(data, size);
   ReleaseSpriteAll();
+  FreeSnapshot();
   while (FirstPage()) ReleasePage(FirstPage(), 1);
   return 0;
 }

@@ -188,7 +188,8 @@ SETUP = ['  push 8', '  push 24', '  push 32', '  builtin page_create 3', '  stp
          '  push 16', '  push 16', '  push 0', '  push 0', '  load @p@GLOBAL', '  builtin sprite_create 5',
          '  stp.set.i @s@GLOBAL']
 INTS = (('push 8', 'push 2', 'push 100'), ('push -1', 'push 0', 'push -100'), ('push 0x7FFFFFFF', 'push 65536', 'push -0x7FFFFFFF'))
-for path in ('graphics/page_builtins.cpp', 'graphics/transform_builtins.cpp', 'graphics/page_fill_builtins.cpp',
+for path in ('graphics/page_builtins.cpp', 'graphics/transform_builtins.cpp', 'graphics/thumbnail_builtins.cpp',
+             'graphics/page_fill_builtins.cpp',
              'graphics/sprite_builtins.cpp', 'graphics/sprite_builtins_anim.cpp', 'graphics/sprite_builtins_order.cpp'):
     if not os.path.exists(os.path.join(source, path)):
         continue
