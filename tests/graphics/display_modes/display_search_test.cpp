@@ -5,6 +5,7 @@
 #include "core/platform/process_exit.h"
 #include "fake_display.h"
 #include "graphics/display_modes.h"
+#include "tests/support/test_main.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_F(Search, AChangedDisplayIsRestoredOnceAtProcessEnd) {
   EXPECT_EQ(ApplyDisplayMode(&s, 0), 0);
   EXPECT_EQ(IsDisplayModeChanged(), 1);
   Fake().calls.clear();
-  RunProcessEndHandlers();  // what EndProcessNow runs on the quit message and a fatal Cancel
+  RunProcessEndHandlersInTest();  // what EndProcessNow runs on the quit message and a fatal Cancel
   EXPECT_EQ(IsDisplayModeChanged(), 0);
   ASSERT_EQ(Fake().calls.size(), 1u);
   EXPECT_EQ(Fake().calls[0], "reset");
