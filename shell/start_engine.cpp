@@ -32,6 +32,7 @@
 #include "mahjong/mj_vars.h"
 #include "shell/input_hooks.h"
 #include "shell/program_parts.h"
+#include "sound/stream_engine.h"
 
 static void UseEngineVariant() { SetProgramKind(PROGRAM_ENGINE); }
 
@@ -44,11 +45,16 @@ static void ResetTextForRun() {
   ReleaseTextMask();
 }
 
-// The reset and the shutdown reach input, the screen shift, the sprites, the text, the
-// glyph cache and the added fonts, and save files carry the message history. Sound,
-// system commands and the window title keep their empty steps until those parts exist.
+// The reset and the shutdown reach input, the screen shift, the sound engine, the
+// sprites, the text, the glyph cache and the added fonts, and save files carry the
+// message history. Every stream is stopped and awaited at each reset and at shutdown
+// (the first reset starts the stream thread); the sound built-ins' own slot state has
+// no part yet. System commands and the window title keep their empty steps until
+// those parts exist.
 static void InstallScriptStateSteps() {
   ResetSteps &steps = ResetStepsRecord();
+  steps.resetSound = InitDDS;
+  steps.stopAllSound = InitDDS;
   steps.resetInput = EnableMouseInput;
   steps.resetScreenShift = ResetScreenShift;
   steps.resetText = ResetTextForRun;
