@@ -11,7 +11,11 @@ void SetCapsLockSource(const CapsLockSource *source);  // null: the system keybo
 
 int InputWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void InitInput();
-void EnableMouseInput();  // also the input step of every script-state reset
 void SetCapsLockState(int on);
+void EnableMouseInput();   // also the input step of every script-state reset
+void DisableMouseInput();  // queries report nothing, unless a system command is dispatched
+void SetMousePosition(int x, int y);  // game coordinates; x = -10000 puts back the real position
+void MoveMouseCursor(int x, int y);   // the same, and the system cursor moves there
+int IsCursorInClient();
 void RegisterInputBuiltins();
 void InstallInputHooks();

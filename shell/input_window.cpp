@@ -40,14 +40,16 @@ static void ReleaseButtons() {
   SetLogicalKey(-1, CODE_CANCEL, 0, 0);
 }
 
-static void TakeMousePosition(HWND window, LPARAM lParam) {
+// Keeps the position of a mouse message; 0 when it lies outside the picture, which
+// releases the buttons and the capture instead.
+static int TakeMousePosition(HWND window, LPARAM lParam) {
   InputState &s = Input();
   int32_t x = int32_t(uint32_t(lParam) & 0xFFFF);
   int32_t y = int32_t((uint32_t(lParam) >> 16) & 0xFFFF);
   if (!IsInsideScreen(x, y)) {
     ReleaseButtons();
     if (GetCapture() == window) ReleaseCapture();
-    return;
+    return 0;
   }
   if (!s.mouseActive && (x != s.prevRawX || y != s.prevRawY)) {
     s.mouseActive = 1;
@@ -59,6 +61,7 @@ static void TakeMousePosition(HWND window, LPARAM lParam) {
     s.mouseX = s.realX = x;
     s.mouseY = s.realY = y;
   }
+  return 1;
 }
 
 static int ButtonCode(UINT message) {
@@ -99,12 +102,15 @@ int InputWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       InputWheel(short(HIWORD(wParam)));
       return 0;
     case WM_MOUSEMOVE:
-      if (s.mouseInside) {
+      s.mouseActive = 1;
+      // A move over the picture means the mouse is inside until the leave notice asked
+      // for here arrives (the mouse-active flag is already set by then, so the position
+      // step alone would never mark it inside).
+      if (TakeMousePosition(window, lParam)) {
+        s.mouseInside = 1;
         TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, window, 0};
         TrackMouseEvent(&track);
       }
-      s.mouseActive = 1;
-      TakeMousePosition(window, lParam);
       return 0;
     case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
@@ -147,9 +153,9 @@ void InitInput() {
 }
 
 void EnableMouseInput() { Input().inputDisabled = 0; }
-static void DisableMouseInput() { Input().inputDisabled = 1; }
+void DisableMouseInput() { Input().inputDisabled = 1; }
 
-static void SetMousePosition(int x, int y) {
+void SetMousePosition(int x, int y) {
   InputState &s = Input();
   if (x == -10000) {
     s.mouseX = s.realX;
@@ -162,7 +168,7 @@ static void SetMousePosition(int x, int y) {
   s.snapMouseY = s.mouseY;
 }
 
-static void MoveMouseCursor(int x, int y) {
+void MoveMouseCursor(int x, int y) {
   SetMousePosition(x, y);
   HWND window = GetMainWindow();
   if (!window) return;
@@ -171,7 +177,7 @@ static void MoveMouseCursor(int x, int y) {
   SetCursorPos(p.x, p.y);
 }
 
-static int IsCursorInClient() {
+int IsCursorInClient() {
   if (!Input().mouseInside) return 0;
   HWND window = GetMainWindow();
   POINT p;
