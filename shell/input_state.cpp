@@ -89,7 +89,9 @@ static int ValidCode(int code) { return code >= 0 && code < 256; }
 uint32_t KeyPressedRecently(int code) {
   if (IsInputDisabled() || !ValidCode(code)) return 0;
   uint32_t t = g_input.snapPressTime[code];
-  g_input.pressTime[code] = 0;
+  // The press read is consumed; one that arrived after the snapshot (messages pumped
+  // inside a pass) is newer and stays for the next snapshot.
+  if (g_input.pressTime[code] == t) g_input.pressTime[code] = 0;
   return t && Distance(Now(), t) < 60 ? t : 0;
 }
 

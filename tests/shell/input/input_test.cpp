@@ -85,6 +85,20 @@ TEST_F(InputTest, SnapshotAndConsumptionOverPasses) {
   SnapshotInput();
   EXPECT_EQ(KeyHeld(130), 0);
 
+  // A press that arrives after the snapshot (messages pumped inside a pass) is not
+  // consumed by a query of that pass: the next snapshot has it.
+  At(1040);
+  InputKeyDown(0x0D, 0);
+  EXPECT_EQ(KeyPressedRecently(130), 0u);
+  SnapshotInput();
+  EXPECT_EQ(KeyPressedRecently(130), 1040u);
+  At(1050);
+  InputKeyDown(0x0D, 0);  // a newer press than the one the snapshot holds stays too
+  EXPECT_EQ(KeyPressedRecently(130), 1040u);
+  SnapshotInput();
+  EXPECT_EQ(KeyPressedRecently(130), 1050u);
+  InputKeyUp(0x0D);
+
   // Auto-repeat: every key down is a press.
   int before = Input().keyEvents;
   for (int k = 0; k < 3; ++k) InputKeyDown(0x41, 0);
