@@ -224,6 +224,19 @@ TEST_F(WindowInput, AKeyThenTheMouseMakeTheMouseActiveAgain) {
   EXPECT_EQ(Input().mouseX, 41);
   Send(WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(Input().mouseInside, 0);
+  // The leave notice a move asks for arrives once the real cursor has left the window.
+  Send(WM_MOUSEMOVE, 0, At(42, 40));
+  ASSERT_EQ(Input().mouseInside, 1);
+  RECT r;
+  GetWindowRect(InputTestWindow(), &r);
+  SetCursorPos(r.right + 20, r.bottom + 20);
+  for (int k = 0; k < 100 && Input().mouseInside; ++k) {
+    Sleep(20);
+    DrainTestMessages();
+  }
+  EXPECT_EQ(Input().mouseInside, 0);
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  DrainTestMessages();
 }
 
 TEST_F(WindowInput, FocusLossReleasesHeldFlagsCaptureAndConfinement) {
