@@ -283,6 +283,24 @@ TEST_F(SaveFiles, LastSlotIsNotWrittenRightAfterALoad) {
   }
 }
 
+TEST_F(SaveFiles, ThumbnailTravelsWithTheFile) {
+  RunFirstSave();
+  const uint8_t pixels[3 * 2 * 3] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+  SetSnapshotThumbnail(pixels, 3, 2);
+  ASSERT_EQ(WriteSaveFile(kSlot1), 0);
+  const std::string file = ::ReadWholeFile(kSlot1);
+  EXPECT_EQ(LoadU32(reinterpret_cast<const uint8_t *>(file.data()) + 148), 3u);
+  EXPECT_EQ(file.compare(SAVE_HEADER_BYTES, sizeof pixels, reinterpret_cast<const char *>(pixels), sizeof pixels), 0);
+  SetSnapshotThumbnail(nullptr, 0, 0);
+  ResetForLoad();
+  ASSERT_EQ(PrepareLoad(kSlot1), 0);
+  ASSERT_EQ(LoadSaveFile(), 1);
+  int32_t w = 0, h = 0;
+  const uint8_t *back = SnapshotThumbnail(&w, &h);
+  ASSERT_TRUE(back && w == 3 && h == 2);
+  EXPECT_EQ(memcmp(back, pixels, sizeof pixels), 0);
+}
+
 // Runs a save built-in through the table with int and text arguments (the first one
 // ends on top); its result as text ("" for a string result that is empty, the number
 // otherwise).
