@@ -26,38 +26,50 @@ static HANDLE InheritableFile(const std::string &path) {
                      CREATE_ALWAYS, 0, nullptr);
 }
 
-ChildResult RunChild(const char *exe, const std::string &args, const std::string &folder, bool textOutput) {
-  ChildResult r = {0xDEADBEEFul, "", ""};
+ChildProcess StartChild(const char *exe, const std::string &args, const std::string &folder) {
+  ChildProcess c = {};
   std::string line = "\"" + WindowsPath(exe) + "\" " + args;
   // Fresh files for every child: a child that has just ended may still hold its own.
   static int serial;
-  std::string outName = "child_out" + std::to_string(++serial) + ".txt";
-  std::string errName = "child_err" + std::to_string(serial) + ".txt";
-  HANDLE out = InheritableFile(outName), err = InheritableFile(errName);
-  if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) {
-    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
-    if (err != INVALID_HANDLE_VALUE) CloseHandle(err);
-    return r;
+  c.outName = "child_out" + std::to_string(++serial) + ".txt";
+  c.errName = "child_err" + std::to_string(serial) + ".txt";
+  HANDLE out = InheritableFile(c.outName), err = InheritableFile(c.errName);
+  if (out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE) {
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = out;
+    si.hStdError = err;
+    PROCESS_INFORMATION pi;
+    if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &si, &pi)) {
+      CloseHandle(pi.hThread);
+      c.process = pi.hProcess;
+      c.id = pi.dwProcessId;
+    }
   }
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  si.hStdOutput = out;
-  si.hStdError = err;
-  PROCESS_INFORMATION pi;
-  if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &si, &pi)) {
-    if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 0xDEADBEEFu);
-    DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    r.code = code;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-  }
-  CloseHandle(out);
-  CloseHandle(err);
-  r.out = ReadWholeFile(outName);
+  // The child holds its own copies of the output handles.
+  if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+  if (err != INVALID_HANDLE_VALUE) CloseHandle(err);
+  return c;
+}
+
+ChildResult WaitChild(ChildProcess &child, bool textOutput) {
+  ChildResult r = {0xDEADBEEFul, "", ""};
+  if (!child.process) return r;
+  if (WaitForSingleObject(child.process, 60000) != WAIT_OBJECT_0) TerminateProcess(child.process, 0xDEADBEEFu);
+  DWORD code = 0;
+  GetExitCodeProcess(child.process, &code);
+  r.code = code;
+  CloseHandle(child.process);
+  child.process = nullptr;
+  r.out = ReadWholeFile(child.outName);
   if (textOutput) r.out = Unix(r.out);
-  r.err = Unix(ReadWholeFile(errName));
+  r.err = Unix(ReadWholeFile(child.errName));
   return r;
+}
+
+ChildResult RunChild(const char *exe, const std::string &args, const std::string &folder, bool textOutput) {
+  ChildProcess child = StartChild(exe, args, folder);
+  return WaitChild(child, textOutput);
 }

@@ -14,3 +14,12 @@ struct ChildResult {
 // clear, standard output comes back byte for byte.
 ChildResult RunChild(const char *exe, const std::string &args, const std::string &folder = ".",
                      bool textOutput = true);
+// The same in two steps, for a test that works the child's windows meanwhile: Start
+// gives the process (null when it could not be started) and its id.
+struct ChildProcess {
+  void *process;
+  unsigned long id;
+  std::string outName, errName;
+};
+ChildProcess StartChild(const char *exe, const std::string &args, const std::string &folder = ".");
+ChildResult WaitChild(ChildProcess &child, bool textOutput = true);
