@@ -20,7 +20,7 @@
 #include "install/installer_settings.h"
 #include "install/shortcuts.h"
 
-static int g_uninstallerCopied;
+static int g_uninstallerCopied;  // "UnInst.exe" was copied in this run
 int IsUninstallerCopied() { return g_uninstallerCopied; }
 
 static char WindowsDrive() {
@@ -171,6 +171,7 @@ int CopyBinFiles(const char *folder) {
 }
 
 int RunInstall() {
+  g_uninstallerCopied = 0;
   if (ProbeMachineKey() != 0) {
     ErrorBox("インストールにはAdministrator権限が必要です。");
     return -1;
