@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <objbase.h>
+#include <shlobj.h>
 
 #include <string>
+#include <vector>
 
 #include "core/config/config.h"
 #include "core/config/config_keys.h"
@@ -18,7 +20,6 @@
 #include "install/install_sequence.h"
 #include "install/installer_main.h"
 #include "install/installer_settings.h"
-#include "install/shortcuts.h"
 #include "setup_media.h"
 #include "tests/support/box_script.h"
 #include "tests/support/dialog_driver.h"
@@ -29,6 +30,9 @@ namespace {
 struct Driver {
   std::string folder;        // typed into the SETUP dialog ("" presses Cancel)
   std::string proposal;      // what the dialog proposed
+  bool keepEdit = false;     // confirms the edit box as it stands instead
+  std::vector<std::string> browseTo;     // picked in turn through the browse button ("" cancels it)
+  std::vector<std::string> browsed;      // the tree's selection and then the edit box, for each
   std::string cancelOnFile;  // presses Cancel while this file is being copied
   int fileBarRange = -1;     // bar 1010's range while that file was copied
   int totalBarRange = -1;
@@ -40,10 +44,28 @@ DWORD WINAPI DriveDialogs(void *arg) {
   if (HWND setup = WaitForDialog("インストール先の選択", 10000)) {
     d->sawSetup = true;
     d->proposal = ControlText(setup, IDC_INSTALL_FOLDER);
-    if (d->folder.empty()) {
+    for (const std::string &pick : d->browseTo) {
+      PressButton(setup, IDC_BROWSE);
+      HWND browser = WaitForOwnedDialog(setup, 10000);
+      if (!browser) {
+        d->browsed.push_back("<no browser>");
+        continue;
+      }
+      if (pick.empty()) {
+        d->browsed.push_back("");
+        PressButton(browser, IDCANCEL);
+      } else {
+        SelectBrowseFolder(browser, pick.c_str());
+        d->browsed.push_back(SelectedTreeText(browser));
+        PressButton(browser, IDOK);
+      }
+      WaitForClose(browser, 10000);
+      d->browsed.push_back(ControlText(setup, IDC_INSTALL_FOLDER));
+    }
+    if (d->folder.empty() && !d->keepEdit) {
       PressButton(setup, IDCANCEL);
     } else {
-      FillEdit(setup, IDC_INSTALL_FOLDER, d->folder.c_str());
+      if (!d->keepEdit) FillEdit(setup, IDC_INSTALL_FOLDER, d->folder.c_str());
       PressButton(setup, IDOK);
     }
   }
@@ -73,6 +95,8 @@ class InstallRuns : public ::testing::Test {
     SetFreeSpaceQuery(nullptr);
     SetMachineKeyProbe(nullptr);
     base = WinCwd() + "\\" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    RemoveTree(base);  // nothing left from an earlier run of the suite
+    ForgetGame(::testing::UnitTest::GetInstance()->current_test_info()->name(), Title(), "DvGroup");
     CreateDirectoryA(base.c_str(), nullptr);
   }
   void TearDown() override {
@@ -88,6 +112,38 @@ class InstallRuns : public ::testing::Test {
   }
   std::string Key() {
     return std::string("Software\\DVTEST\\") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  }
+  std::string Title() { return std::string("Game") + ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
+  // A finished installation of title into target, from Vista on: the machine-wide
+  // values, the quoted uninstall entry (with an uninstaller on the disc), the save
+  // folder opened to everyone, the links in all users' start menu
+  // (programs [\ group] \ title) and desktop, and no pre-built glyph cache (the
+  // engine builds it at its first start).
+  void ExpectFinished(const std::string &key, const std::string &title, const std::string &target,
+                      bool uninstaller, const std::string &group = "") {
+    EXPECT_EQ(MachineValue(key.c_str(), "IsInst"), "1");
+    EXPECT_EQ(MachineValue(key.c_str(), "InstTo"), target);
+    EXPECT_EQ(MachineValue(key.c_str(), "MultiInstStat"), "0");
+    const std::string entry = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\DorvakApp" + title;
+    EXPECT_EQ(MachineValue(entry.c_str(), "UninstallString"), uninstaller ? "\"" + target + "\\UnInst.exe\"" : "");
+    EXPECT_EQ(MachineValue(entry.c_str(), "DisplayName"), uninstaller ? title : "");
+    EXPECT_TRUE(EveryoneHasFullAccess(target + "\\savedata"));
+    const std::string menu =
+        ShellFolder(CSIDL_COMMON_PROGRAMS) + (group.empty() ? "" : "\\" + group) + "\\" + title + "\\" + title;
+    EXPECT_EQ(LinkTarget(menu + ".LNK"), target + "\\dorvak.exe");
+    EXPECT_EQ(LinkDescription(menu + ".LNK"), "DORVAK_APP");
+    EXPECT_EQ(LinkTarget(menu + " アンインストール.LNK"), uninstaller ? target + "\\UnInst.exe" : "");
+    EXPECT_EQ(LinkTarget(ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + "\\" + title + ".LNK"), target + "\\dorvak.exe");
+    EXPECT_EQ(CountFiles(target + "\\savedata\\*"), 0);
+  }
+  // An installation that did not finish: IsInst as given, no uninstall entry, no links.
+  void ExpectUnfinished(const std::string &isInst) {
+    EXPECT_EQ(MachineValue(Key().c_str(), "IsInst"), isInst);
+    const std::string entry = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\DorvakApp" + Title();
+    EXPECT_EQ(MachineValue(entry.c_str(), "DisplayName"), "");
+    EXPECT_EQ(CountFiles(ShellFolder(CSIDL_COMMON_PROGRAMS) + "\\" + Title() + "\\*"), 0);
+    EXPECT_EQ(CountFiles(ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + "\\" + Title() + ".LNK"), 0);
   }
 
   // One run of the installer from disc, as install.exe's sequence after start-up.
@@ -117,7 +173,7 @@ class InstallRuns : public ::testing::Test {
 
 TEST_F(InstallRuns, FreshSingleDiscInstallCopiesRegistersOpensAndLinks) {
   const std::string disc = base + "\\disc";
-  MakeDisc(disc, Settings("INSTREADMEFL readme.txt\nINST_GROUP DvGroup\n"));
+  MakeDisc(disc, Settings("INSTREADMEFL readme.txt\nINST_GROUP DvGroup\nFC_NAME ＭＳ|ゴシック\nFC_WIDTH 8\nFC_HEIGHT 16\n"));
   PutFile(disc + "\\readme.txt", "read me");
   PutFile(disc + "\\data.arc", std::string(1536 * 1024, 'd'));
   PutFile(disc + "\\movie\\op.mpg", "movie bytes");
@@ -138,61 +194,59 @@ TEST_F(InstallRuns, FreshSingleDiscInstallCopiesRegistersOpensAndLinks) {
     EXPECT_TRUE(SameWriteTime(target + "\\" + f, from)) << f;
   }
   EXPECT_EQ(ReadFileBytes(target + "\\movie\\notes.doc"), "<missing>");
-  EXPECT_EQ(MachineValue(Key().c_str(), "IsInst"), "1");
-  EXPECT_EQ(MachineValue(Key().c_str(), "InstTo"), target);
-  EXPECT_EQ(MachineValue(Key().c_str(), "MultiInstStat"), "0");
-  const std::string uninstall =
-      "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\DorvakAppGameFreshSingleDiscInstallCopiesRegistersOpensAndLinks";
-  EXPECT_EQ(MachineValue(uninstall.c_str(), "UninstallString"), "\"" + target + "\\UnInst.exe\"");
-  EXPECT_EQ(MachineValue(uninstall.c_str(), "DisplayName"), "GameFreshSingleDiscInstallCopiesRegistersOpensAndLinks");
-
-  for (const std::string &f : {base + "\\Program Folder", target, target + "\\savedata", target + "\\movie"})
+  ExpectFinished(Key(), Title(), target, true, "DvGroup");
+  for (const std::string &f : {base + "\\Program Folder", target, target + "\\movie"})
     EXPECT_TRUE(EveryoneHasFullAccess(f)) << f;
   EXPECT_FALSE(EveryoneHasFullAccess(disc));
-
-  char menu[MAX_PATH], desktop[MAX_PATH];
-  ASSERT_EQ(GetStartMenuFolder(menu), 0);
-  ASSERT_EQ(GetDesktopFolder(desktop), 0);
-  EXPECT_NE(std::string(menu).find("DvGroup\\Game"), std::string::npos) << menu;
-  const std::string title = "GameFreshSingleDiscInstallCopiesRegistersOpensAndLinks";
-  EXPECT_EQ(LinkTarget(std::string(menu) + "\\" + title + ".LNK"), target + "\\dorvak.exe");
-  EXPECT_EQ(LinkDescription(std::string(menu) + "\\" + title + ".LNK"), "DORVAK_APP");
-  EXPECT_EQ(LinkTarget(std::string(menu) + "\\" + title + " お読みください.LNK"), target + "\\readme.txt");
-  EXPECT_EQ(LinkTarget(std::string(menu) + "\\" + title + " アンインストール.LNK"), target + "\\UnInst.exe");
-  EXPECT_EQ(LinkTarget(std::string(desktop) + "\\" + title + ".LNK"), target + "\\dorvak.exe");
+  const std::string menu = ShellFolder(CSIDL_COMMON_PROGRAMS) + "\\DvGroup\\" + Title() + "\\" + Title();
+  EXPECT_EQ(LinkTarget(menu + " お読みください.LNK"), target + "\\readme.txt");
   EXPECT_EQ(Boxes(), "[" + target + "]にインストールします|MAKESHORTCUT|インストールを終了しました。|");
 }
 
 TEST_F(InstallRuns, MultiDiscInstallsCarryTheirStateFromDiscToDisc) {
   for (int total : {2, 3}) {
+    const std::string game = "M" + std::to_string(total), title = "Game" + game;
+    ForgetGame(game, title);
     std::string discs[3];
     for (int k = 0; k < total; ++k) {
       discs[k] = base + "\\disc" + std::to_string(total) + std::to_string(k + 1);
       MakeDisc(discs[k], Settings("TOTAL_DISKS " + std::to_string(total) + "\nDISK_ID " + std::to_string(k + 1) +
-                                  "\nREG_LOCAL M" + std::to_string(total) + "\n"));
+                                  "\nREG_LOCAL " + game + "\nTITLEBAR " + title + "\n"));
       PutFile(discs[k] + "\\data" + std::to_string(k + 1) + ".arc", "part " + std::to_string(k + 1));
       PutFile(discs[k] + "\\bin\\AAssist.bin", "assist");
+      PutFile(discs[k] + "\\bin\\UnInst.exe", "uninstaller");
       PutFile(discs[k] + "\\bin\\dorvak.exe", "engine");
     }
-    const std::string key = "Software\\DVTEST\\M" + std::to_string(total);
+    const std::string key = "Software\\DVTEST\\" + game;
     const std::string target = base + "\\multi" + std::to_string(total);
     Driver d;
     d.folder = target;
     ASSERT_EQ(Run(discs[0], &d), 1) << Boxes();
     EXPECT_EQ(MachineValue(key.c_str(), "MultiInstStat"), "1");
     EXPECT_EQ(MachineValue(key.c_str(), "IsInst"), "0");
+    EXPECT_EQ(MachineValue(key.c_str(), "InstTo"), target);
     EXPECT_EQ(ReadFileBytes(target + "\\AAssist.bin"), "assist");
     // The first disc again: asked to continue, then nothing to do.
     EXPECT_EQ(Run(discs[0], nullptr), 1);
     EXPECT_EQ(Boxes(), "インストールを継続します。宜しいですか？|");
-    EXPECT_EQ(BoxScriptLog()[0].caption, "GameMultiDiscInstallsCarryTheirStateFromDiscToDisc");
-    for (int k = total - 1; k >= 1; --k) EXPECT_EQ(Run(discs[k], nullptr), k == 1 ? 0 : 1) << Boxes();
-    EXPECT_EQ(MachineValue(key.c_str(), "MultiInstStat"), "0");
-    EXPECT_EQ(MachineValue(key.c_str(), "IsInst"), "1");
-    EXPECT_EQ(MachineValue(key.c_str(), "InstTo"), target);
-    for (int k = 0; k < total; ++k)
-      EXPECT_EQ(ReadFileBytes(target + "\\data" + std::to_string(k + 1) + ".arc"), "part " + std::to_string(k + 1));
+    EXPECT_EQ(BoxScriptLog()[0].caption, title);
+    // The other discs in reverse order: each adds its bit, the last one finishes.
+    uint32_t mask = 1;
+    for (int k = total - 1; k >= 1; --k) {
+      mask |= 1u << k;
+      EXPECT_EQ(Run(discs[k], nullptr), k == 1 ? 0 : 1) << Boxes();
+      if (k > 1) {
+        EXPECT_EQ(MachineValue(key.c_str(), "MultiInstStat"), std::to_string(mask));
+      }
+    }
+    for (int k = 0; k < total; ++k) {
+      const std::string part = "\\data" + std::to_string(k + 1) + ".arc";
+      EXPECT_EQ(ReadFileBytes(target + part), "part " + std::to_string(k + 1));
+      EXPECT_TRUE(SameWriteTime(target + part, discs[k] + part)) << part;
+    }
     EXPECT_EQ(ReadFileBytes(target + "\\AAssist.bin"), "<missing>");
+    ExpectFinished(key, title, target, true);
+    EXPECT_TRUE(EveryoneHasFullAccess(target));
   }
 }
 
@@ -200,12 +254,21 @@ TEST_F(InstallRuns, CancelledContinuationStartsAfresh) {
   std::string d1 = base + "\\d1", d2 = base + "\\d2";
   MakeDisc(d1, Settings("TOTAL_DISKS 2\nDISK_ID 1\n"));
   MakeDisc(d2, Settings("TOTAL_DISKS 2\nDISK_ID 2\n"));
+  PutFile(d1 + "\\data1.arc", "part 1");
+  PutFile(d2 + "\\data2.arc", "part 2");
   Driver d;
   d.folder = base + "\\target";
   ASSERT_EQ(Run(d1, &d), 1);
   EXPECT_EQ(Run(d2, nullptr, "cancel"), -1);
   EXPECT_EQ(MachineValue(Key().c_str(), "MultiInstStat"), "0");
-  EXPECT_EQ(MachineValue(Key().c_str(), "IsInst"), "0");
+  EXPECT_EQ(ReadFileBytes(d.folder + "\\data1.arc"), "part 1");
+  EXPECT_EQ(ReadFileBytes(d.folder + "\\data2.arc"), "<missing>");
+  ExpectUnfinished("0");
+  // The next run starts afresh: the folder is chosen again.
+  Driver again;
+  again.folder = base + "\\target";
+  EXPECT_EQ(Run(d1, &again), 1);
+  EXPECT_TRUE(again.sawSetup);
 }
 
 TEST_F(InstallRuns, CancelledCopyKeepsThePartAndSaysSo) {
@@ -222,7 +285,7 @@ TEST_F(InstallRuns, CancelledCopyKeepsThePartAndSaysSo) {
   EXPECT_LT(part.size(), size_t(96 << 20));
   EXPECT_EQ(part.size() % COPY_BLOCK_BYTES, 0u);
   EXPECT_NE(Boxes().find("ファイル[data.arc]のコピーを中止しました。"), std::string::npos) << Boxes();
-  EXPECT_EQ(MachineValue(Key().c_str(), "IsInst"), "0");
+  ExpectUnfinished("0");
 }
 
 TEST_F(InstallRuns, FailuresEndTheRunWithTheirMessages) {
@@ -239,17 +302,19 @@ TEST_F(InstallRuns, FailuresEndTheRunWithTheirMessages) {
     int (*probe)();
     int result;
     const char *box;
+    const char *isInst;  // after the run: a failure keeps the value it found, "0" once copying began
   };
   const Case cases[] = {
-      {"\\busy", nullptr, nullptr, -1, "ファイル[readme.txt]のコピーに失敗しました。\nインストール先の容量を確認してください。"},
+      {"\\busy", nullptr, nullptr, -1, "ファイル[readme.txt]のコピーに失敗しました。\nインストール先の容量を確認してください。",
+       "0"},
       {"\\full", [](const char *) -> int64_t { return 0; }, nullptr, -1,
-       "ドライブ容量が不足しています。\nドライブ容量を増やすか、他のドライブを選択してください。"},
+       "ドライブ容量が不足しています。\nドライブ容量を増やすか、他のドライブを選択してください。", "0"},
       // A failed free-space query says nothing about the space: the install goes on.
-      {"\\unknown", [](const char *) -> int64_t { return -1; }, nullptr, 0, "インストールを終了しました。"},
-      {"\\plainfile\\sub", nullptr, nullptr, -1, "指定された場所には書き込み出来ません。"},
+      {"\\unknown", [](const char *) -> int64_t { return -1; }, nullptr, 0, "インストールを終了しました。", "1"},
+      {"\\plainfile\\sub", nullptr, nullptr, -1, "指定された場所には書き込み出来ません。", "1"},
       // Administrator refusal cannot be provoked under Wine: the rights layer's answer is injected.
-      {nullptr, nullptr, [] { return -1; }, -1, "インストールにはAdministrator権限が必要です。"},
-      {"", nullptr, nullptr, -1, "インストールを中止しました"},
+      {nullptr, nullptr, [] { return -1; }, -1, "インストールにはAdministrator権限が必要です。", "1"},
+      {"", nullptr, nullptr, -1, "インストールを中止しました", "1"},
   };
   for (const Case &k : cases) {
     SetFreeSpaceQuery(k.freeSpace);
@@ -258,7 +323,28 @@ TEST_F(InstallRuns, FailuresEndTheRunWithTheirMessages) {
     if (k.folder) d.folder = *k.folder ? base + k.folder : "";
     EXPECT_EQ(Run(disc, k.probe ? nullptr : &d), k.result) << k.box;
     EXPECT_NE(Boxes().find(k.box), std::string::npos) << Boxes();
+    EXPECT_EQ(MachineValue(Key().c_str(), "IsInst"), k.isInst) << k.box;
+    // Only the finished run moved InstTo; nothing was made where a folder could not be.
+    EXPECT_EQ(MachineValue(Key().c_str(), "InstTo"), k.isInst[0] == '1' ? base + "\\unknown" : "") << k.box;
   }
+  EXPECT_EQ(ReadFileBytes(base + "\\full\\readme.txt"), "<missing>");
+  EXPECT_EQ(ReadFileBytes(base + "\\plainfile"), "a file where a folder should go");
+}
+
+TEST_F(InstallRuns, BrowseButtonProposesThePickedFolder) {
+  const std::string disc = base + "\\disc";
+  MakeDisc(disc, Settings("INSTFOL Maker\n"));
+  PutFile(disc + "\\readme.txt", "read me");
+  for (const char *f : {"\\Games\\x", "\\My Maker\\x"}) PutFile(base + f, "");
+  Driver d;
+  d.browseTo = {base + "\\Games", "", base + "\\My Maker"};
+  d.keepEdit = true;
+  ASSERT_EQ(Run(disc, &d), 0) << Boxes();
+  const std::string games = base + "\\Games\\Maker\\DORVAK_APP", mine = base + "\\My Maker\\DORVAK_APP";
+  const std::vector<std::string> expected = {"Games", games, "", games, "My Maker", mine};
+  EXPECT_EQ(d.browsed, expected);
+  EXPECT_EQ(ReadFileBytes(mine + "\\readme.txt"), "read me");
+  EXPECT_EQ(MachineValue(Key().c_str(), "InstTo"), mine);
 }
 
 TEST_F(InstallRuns, OnlyAnEarlierInstallFolderLosesItsEarlierCopies) {
@@ -286,6 +372,7 @@ TEST_F(InstallRuns, OnlyAnEarlierInstallFolderLosesItsEarlierCopies) {
   EXPECT_EQ(ReadFileBytes(other + "\\update.txt"), "<missing>");
   EXPECT_EQ(ReadFileBytes(other + "\\readme.txt"), "read me");
   EXPECT_EQ(ReadFileBytes(first + "\\help\\old.html"), "earlier help");
+  ExpectFinished(Key(), Title(), other, false);  // the links now lead to the new folder
 }
 
 }  // namespace

@@ -129,31 +129,91 @@ std::string LinkDescription(const std::string &link) {
   return text;
 }
 
-// Without a window manager Wine waits about 2 s for each closed managed window (every
-// dialog and box of a run). This program's and install.exe's windows are made
-// unmanaged in the test bed; the driver reads that when it starts, so a first run sets
-// it and runs this program again.
-static int SetUnmanaged(const char *exe) {
-  std::string path = std::string("Software\\Wine\\AppDefaults\\") + exe + "\\X11 Driver";
+void RemoveTree(const std::string &folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName, path = folder + "\\" + name;
+      if (name == "." || name == "..") continue;
+      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveTree(path);
+      else
+        DeleteFileA(path.c_str());
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+int CountFiles(const std::string &mask) {
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA(mask.c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  int n = 0;
+  do n += !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  while (FindNextFileA(h, &found));
+  FindClose(h);
+  return n;
+}
+
+void ForgetGame(const std::string &local, const std::string &title, const std::string &group) {
+  RegDeleteTreeA(HKEY_LOCAL_MACHINE, ("Software\\DVTEST\\" + local).c_str());
+  RegDeleteTreeA(HKEY_LOCAL_MACHINE,
+                 ("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\DorvakApp" + title).c_str());
+  for (int csidl : {CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS}) {
+    const std::string programs = ShellFolder(csidl) + (group.empty() ? "" : "\\" + group);
+    RemoveTree(programs + "\\" + title);
+    if (!group.empty()) RemoveDirectoryA(programs.c_str());
+  }
+  for (int csidl : {CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOPDIRECTORY})
+    DeleteFileA((ShellFolder(csidl) + "\\" + title + ".LNK").c_str());
+}
+
+std::string PutInstaller(const std::string &disc) {
+  std::string host = INSTALL_EXE, win = "Z:";
+  for (char c : host) win += c == '/' ? '\\' : c;
+  CreateDirectoryA(disc.c_str(), nullptr);
+  CopyFileA(win.c_str(), (disc + "\\install.exe").c_str(), FALSE);
+  return disc + "\\install.exe";
+}
+
+std::string ShellFolder(int csidl) {
+  char path[MAX_PATH] = "";
+  SHGetSpecialFolderPathA(nullptr, path, csidl, FALSE);
+  return path;
+}
+
+// Wine's per-program settings in the test bed, HKCU\Software\Wine\AppDefaults\<exe>
+// [\<sub>]: 1 when the value had to be changed (programs started later see it).
+static int SetAppDefault(const char *exe, const char *sub, const char *name, const char *value) {
+  std::string path = std::string("Software\\Wine\\AppDefaults\\") + exe + (*sub ? "\\" : "") + sub;
   HKEY key;
-  char value[4] = "";
-  DWORD size = sizeof value - 1;
+  char now[16] = "";
+  DWORD size = sizeof now - 1;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
-    LONG r = RegQueryValueExA(key, "Managed", nullptr, nullptr, (BYTE *)value, &size);
+    LONG r = RegQueryValueExA(key, name, nullptr, nullptr, (BYTE *)now, &size);
     RegCloseKey(key);
-    if (r == ERROR_SUCCESS && value[0] == 'N') return 0;
+    if (r == ERROR_SUCCESS && lstrcmpA(now, value) == 0) return 0;
   }
   if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
       ERROR_SUCCESS)
     return 0;
-  RegSetValueExA(key, "Managed", 0, REG_SZ, (const BYTE *)"N", 2);
+  RegSetValueExA(key, name, 0, REG_SZ, (const BYTE *)value, lstrlenA(value) + 1);
   RegCloseKey(key);
   return 1;
 }
 
-static int UnmanagedWindows() {
-  SetUnmanaged("install.exe");
-  if (!SetUnmanaged("install_setup.exe")) return 0;
+// Without a window manager Wine waits about 2 s for each closed managed window (every
+// dialog and box of a run), so this program's and install.exe's windows are made
+// unmanaged in the test bed; the driver reads that when it starts, so a first run sets
+// it and runs this program again. install.exe also runs as Windows XP there, which
+// takes its branches for systems before Vista; this program stays on Wine's default.
+static int PrepareBed() {
+  SetAppDefault("install.exe", "X11 Driver", "Managed", "N");
+  SetAppDefault("install.exe", "", "Version", "winxp");
+  if (!SetAppDefault("install_setup.exe", "X11 Driver", "Managed", "N")) return 0;
   STARTUPINFOA start = {sizeof start};
   PROCESS_INFORMATION child;
   if (!CreateProcessA(nullptr, GetCommandLineA(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &child)) return 0;
@@ -162,4 +222,4 @@ static int UnmanagedWindows() {
   GetExitCodeProcess(child.hProcess, &code);
   ExitProcess(code);
 }
-static int g_unmanaged = UnmanagedWindows();
+static int g_bed = PrepareBed();
