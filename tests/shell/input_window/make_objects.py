@@ -6,7 +6,7 @@ the pass), "post M W X Y" posts it for the pass's message pump, "mark" records
 ldown, lup, move or wheel (W is then the wheel delta).
 
 CHECKS runs rows of (name, statements, expected result): the statements leave one value,
-which "expect" compares; checks.txt lists the names that have to be hit once each.
+which "expect" compares ("clock N" moves the test's clock on); checks.txt lists the names that have to be hit once each.
 """
 import os
 import sys
@@ -52,6 +52,12 @@ other:
 
 I32_MAX, I32_MIN = 0x7FFFFFFF, -0x80000000
 rows = [
+    # A wheel notch is a press for 60 ms of script clock ("clock N" moves the test's
+    # clock on by N ms; each pass adds about 1 ms more).
+    ('wheel_in_time', ['textcmd "send wheel 120 0 0"', 'textcmd "y"', 'textcmd "clock 40"', 'textcmd "y"',
+                       'builtin key_stat 0'], 8),
+    ('wheel_too_late', ['textcmd "send wheel -120 0 0"', 'textcmd "y"', 'textcmd "clock 70"', 'textcmd "y"',
+                        'builtin key_stat 0'], 0),
     # The key counter (set to 0 by the test) counts every press at once, live and not
     # from the snapshot: Enter raises its own code and 130, an auto-repeat counts again.
     ('count_base', ['builtin key_event_count 0'], 0),

@@ -81,6 +81,8 @@ void Command(const char *command) {
     ClientToScreen(InputTestWindow(), &want);
     GetCursorPos(&got);
     Check(got.x == want.x && got.y == want.y, command);
+  } else if (sscanf(command, "clock %d", &a) == 1) {
+    SetTestClock(TestClock() + uint32_t(a));
   } else if (sscanf(command, "hold %d", &a) == 1) {
     KeyEvent(a, 0);
   } else if (sscanf(command, "release %d", &a) == 1) {
