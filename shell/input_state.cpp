@@ -228,3 +228,13 @@ void InputWheel(int delta) {
   if (delta > 0) g_input.pressTime[33] = Stamp();
   if (delta < 0) g_input.pressTime[34] = Stamp();
 }
+
+int TakeLastKey() {
+  int vk = g_input.lastKey;
+  g_input.lastKey = 0;
+  return vk;
+}
+
+void ClearLastKey() { g_input.lastKey = 0; }
+int GetMouseActive() { return g_input.mouseActive; }
+void SetMouseActive(int active) { g_input.mouseActive = active; }

@@ -73,3 +73,12 @@ void InputKeyDown(int vk, int shiftHeld);
 void InputKeyUp(int vk);
 void InputFocusChange();  // every live down flag cleared
 void InputWheel(int delta);
+
+// The click regions' view of the input: the last key down (taken once), the
+// mouse-active flag, and the snapshot mouse position in game coordinates.
+int TakeLastKey();  // the virtual key of the last key down, 0 after it was taken
+void ClearLastKey();
+int GetMouseActive();
+void SetMouseActive(int active);
+int32_t MouseGameX();
+int32_t MouseGameY();
