@@ -8,6 +8,7 @@
 #include "core/interp/script_vars.h"
 
 struct CodeBlock;
+struct ClickRegion;  // owned by the click-region built-ins (shell)
 
 enum { MAX_CALL_FRAMES = 256, STACK_INITIAL = 1024, STACK_STEP = 256, STACK_SPARE = 8 };
 
@@ -33,9 +34,9 @@ struct CallFrame {
   uint8_t *hook[3];    // input-hook targets for codes 130, 131, 136 (HOOK_*)
   uint8_t *skipTarget;
   uint8_t *returnHook;
-  void *clickDefault[4];  // click-region default callbacks (left, right, third, per frame)
-  void *clickFocus;
-  void *clickLastFocus;
+  uint32_t clickDefault[4];  // click-region default callback hashes (left, right, third, per frame)
+  ClickRegion *clickFocus;   // the region with the keyboard focus
+  ClickRegion *clickAnchor;  // where the arrow keys start when no region has the focus
   void *readMarks;        // the object's read-mark record, when readMarkState is 1
   int32_t readMarkState;  // 0 not yet looked up, 1 found, -1 the object has none
   int32_t wakeTime;       // 0 runnable, -1 never, else a script-clock time
@@ -55,7 +56,7 @@ struct ScriptThread {
   Item *stack;  // slot 0 holds an int 0; values start at slot 1
   CallFrame frames[MAX_CALL_FRAMES];
   void *fontStates;    // owned by the text layer
-  void *clickRegions;  // owned by the click-region built-ins
+  ClickRegion *clickRegions;  // the thread's click regions, in the order they were made
   uint8_t *restart;    // restart address set by thread_set_restart, or null
   int32_t state;       // ThreadState
   uint32_t pressDecide, pressCancel, pressSkip;  // press times delivered to this thread
