@@ -30,7 +30,10 @@
 #include "graphics/text_state.h"
 #include "mahjong/mj_builtins.h"
 #include "mahjong/mj_vars.h"
+#include "shell/click_regions.h"
 #include "shell/input_hooks.h"
+#include "shell/mouse_gesture_hooks.h"
+#include "shell/mouse_gestures.h"
 #include "shell/program_parts.h"
 #include "sound/stream_engine.h"
 
@@ -83,6 +86,8 @@ static const ProgramPart kEngineParts[] = {
     {"script-state reset and shutdown", nullptr, InstallScriptStateSteps},
     {"window", nullptr, InstallWindowHooks},
     {"keyboard and mouse input", RegisterInputBuiltins, InstallInputHooks},
+    {"click regions", RegisterClickRegionBuiltins, InstallClickRegionHooks},
+    {"mouse gestures and cursor", RegisterMouseGestureBuiltins, InstallMouseGestureHooks},
     {"page fill and copy", RegisterPageFillBuiltins, nullptr},
     {"pages, pictures and transforming copies", RegisterPageBuiltins, nullptr},
     {"sprites", RegisterSpriteBuiltins, InstallSpriteHooks},
