@@ -19,15 +19,18 @@ void LauncherTitle(const char *gameTitle, char *out) {
 
 BOOL CALLBACK NotifyLauncherEnumProc(HWND window, LPARAM context) {
   LauncherSearch *search = reinterpret_cast<LauncherSearch *>(context);
+  // The title is asked for with the same timeout: a window of this process would be
+  // asked through its message queue, and a hung one must not stop the start.
   char title[LAUNCHER_TITLE_BYTES];
-  title[0] = 0;
-  GetWindowTextA(window, title, sizeof title);
-  if (SjisCompareNoCase(title, search->title) == 0) {
-    DWORD_PTR answer = 0;
-    if (SendMessageTimeoutA(window, LAUNCHER_NOTICE_MESSAGE, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG,
-                            LAUNCHER_NOTICE_TIMEOUT_MS, &answer))
-      ++search->notified;
-  }
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof title, reinterpret_cast<LPARAM>(title),
+                           SMTO_NORMAL | SMTO_ABORTIFHUNG, LAUNCHER_NOTICE_TIMEOUT_MS, &answer))
+    return TRUE;
+  title[answer < sizeof title ? answer : sizeof title - 1] = 0;
+  if (SjisCompareNoCase(title, search->title) == 0 &&
+      SendMessageTimeoutA(window, LAUNCHER_NOTICE_MESSAGE, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                          LAUNCHER_NOTICE_TIMEOUT_MS, &answer))
+    ++search->notified;
   return TRUE;
 }
 
