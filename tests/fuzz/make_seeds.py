@@ -79,6 +79,8 @@ GYOUTOUKINSOKU ー、。，．」』）？！
 AFTER 1
 '''.encode('cp932'))
 put('config', 'long.env', b'KEY' + b' ' * 120 + b'far\n' + b'A' * 600 + b' value\n' + b'\r\n'.join(b'K%d %d' % (k, k) for k in range(40)))
+put('fastread', 'folders.inf', b'; fast-read folder\r\n  E:\\fast\\game  // comment\r\n\r\nskipped\r\nnotepad "%fn%" %line%\r\n')
+put('fastread', 'long.inf', b'\x83\x5c' * 300 + b'\n;\n' + b'A' * 250 + b'\\\n')
 put('install_path', 'drive.txt', b'D:games/app')
 put('install_path', 'network.txt', b'\\\\server\\share')
 put('install_path', 'trail.txt', b'D:\\\x83\x5c\\x\\')

@@ -113,11 +113,13 @@ HWND MakeLauncher(const char *title) {
                          GetModuleHandleA(nullptr), nullptr);
 }
 
-// A launcher window on a thread that stops answering messages.
-DWORD WINAPI HungLauncher(void *ready) {
+// A launcher window on a thread that stops answering messages until it is released.
+HANDLE g_ready, g_release;
+
+DWORD WINAPI HungLauncher(void *) {
   MakeLauncher("Hung Game スタートアップ");
-  SetEvent(ready);
-  Sleep(4000);
+  SetEvent(g_ready);
+  WaitForSingleObject(g_release, 10000);
   return 0;
 }
 
@@ -139,15 +141,20 @@ TEST(LauncherNotice, SentToEveryMatchingTitle) {
 }
 
 TEST(LauncherNotice, HungLauncherDoesNotStopTheStart) {
-  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  HANDLE thread = CreateThread(nullptr, 0, HungLauncher, ready, 0, nullptr);
-  ASSERT_EQ(WaitForSingleObject(ready, 5000), WAIT_OBJECT_0);
+  g_ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  g_release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE thread = CreateThread(nullptr, 0, HungLauncher, nullptr, 0, nullptr);
+  ASSERT_EQ(WaitForSingleObject(g_ready, 5000), WAIT_OBJECT_0);
   const DWORD start = GetTickCount();
   EXPECT_EQ(NotifyLaunchers("Hung Game"), 0);
-  EXPECT_LT(GetTickCount() - start, 2000u);  // one timeout, not the 4 s the thread sleeps
+  // One timeout for each of the thread's top-level windows (its own and the input
+  // method's), not the ten seconds the thread would keep everyone waiting.
+  EXPECT_LT(GetTickCount() - start, 5000u);
+  SetEvent(g_release);
   WaitForSingleObject(thread, 10000);
   CloseHandle(thread);
-  CloseHandle(ready);
+  CloseHandle(g_ready);
+  CloseHandle(g_release);
 }
 
 }  // namespace
