@@ -1,38 +1,72 @@
 #!/usr/bin/env bash
-# Shows the demo game of demo/: installs what is missing (run as root), builds into
-# ./build, makes a game folder from a temporary copy of demo/ (texts in Shift_JIS, the
-# "fastdata" archive packed from demo/pack/fastdata), then lets dvcat mount the groups
-# and print a few data files as the engine finds them.
+# Runs the demo game: installs what is missing (run as root), builds dorvak.exe into
+# ./build, builds the game folder from demo/ (tools/demo_game.py) and starts the engine
+# on it in the Wine bed of build/demobed.
+#   bash tools/demo.sh [--screenshot FILE] [--seconds N]
+# With a display (DISPLAY set) the window opens there and the demo runs until it ends
+# or the window is closed. Without one it runs on the bed's Xvfb and is ended after N
+# seconds (default 20). --screenshot writes a PNG of the window after its first
+# frames and ends the engine.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+shot="" seconds=20
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --screenshot) shot=$(realpath -m "${2:?--screenshot FILE}"); shift 2 ;;
+    --seconds) seconds=${2:?--seconds N}; shift 2 ;;
+    *) echo "usage: bash tools/demo.sh [--screenshot FILE] [--seconds N]" >&2; exit 2 ;;
+  esac
+done
 cd "$top"
 deps=$(bash tools/setup.sh | tail -1)
 cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DDORVAK_DEPS="$deps" >/dev/null
-cmake --build build -j"$(nproc)" --target dvcat
-bed="$top/build/winebed"
+cmake --build build -j"$(nproc)" --target dorvak
+game="$top/build/demo-game"
+rm -rf "$game"
+python3 tools/demo_game.py "$game"
+
+bed="$top/build/demobed"
 tools/wine-env.sh start "$bed"
-game=$(mktemp -d /tmp/dorvak-demo.XXXXXX)
-trap 'tools/wine-env.sh stop "$bed"; rm -rf "$game"' EXIT
+trap 'tools/wine-env.sh stop "$bed"' EXIT
+bed_display=$(cat "$bed/display")
+# A display of the user's own unless a screenshot is asked for (that needs the bed's).
+display=$bed_display xauth=/dev/null
+if [ -n "${DISPLAY:-}" ] && [ -z "$shot" ]; then
+  display=$DISPLAY xauth=${XAUTHORITY:-$HOME/.Xauthority}
+fi
+echo "Game folder: $game; display $display"
+(cd "$game" && exec "$top/tools/wine-env.sh" exec "$bed" \
+  env DISPLAY="$display" XAUTHORITY="$xauth" wine "$top/build/shell/dorvak.exe") &
+engine=$!
 
-cp -r demo/. "$game"/
-# Game texts are Shift_JIS (code page 932); the sources are kept in UTF-8.
-find "$game" -type f \( -name '*.txt' -o -name '*.env' \) -print0 |
-  while IFS= read -r -d '' f; do iconv -f UTF-8 -t CP932 "$f" > "$f.sjis" && mv "$f.sjis" "$f"; done
-python3 tools/arcpack.py -v 3 "$game/fastdata.arc" "$game/pack/fastdata"
-rm -rf "$game/pack"
-
-dvcat() { (cd "$game" && "$top/tools/wine-env.sh" exec "$bed" wine "$top/build/tools/dvcat/dvcat.exe" "$@"); }
-# The data folder is the game folder, as the engine sets it.
-show() {
-  echo "== $1"
-  dvcat -d . -g fastdata -g data "$1" 2>/dev/null | iconv -f CP932 -t UTF-8
+# The engine's window on the display, by its title (the X window shows it in UTF-8).
+title=$(sed -n 's/^TITLEBAR //p' demo/dorvak.env | tr '|' ' ')
+find_window() {
+  DISPLAY=$display XAUTHORITY=$xauth xwininfo -root -tree 2>/dev/null |
+    grep -F "\"$title\"" | awk '{print $1}' | head -1
 }
 
-echo "Game folder: $game"
-echo "Mounting the groups (0 loose folder, 1 V1/V2 archive, 2 V3 archive, -1 none):"
-dvcat -d . -g update -g fastdata -g data 2>&1 >/dev/null
-for name in dorvak.env readme.txt msg挨拶.txt profile.txt credits.txt version.dat; do
-  show "$name"
-done
-echo "== a name no group holds"
-dvcat -d . -g fastdata -g data missing.png 2>&1 >/dev/null || echo "(exit code $?)"
+if [ -n "$shot" ]; then
+  win=""
+  for _ in $(seq 300); do
+    win=$(find_window)
+    [ -n "$win" ] && break
+    kill -0 "$engine" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$win" ] || { echo "demo.sh: the engine window did not appear" >&2; exit 1; }
+  sleep 3  # the first frames: the background, the character and the first speech
+  DISPLAY=$display XAUTHORITY=$xauth import -window "$win" "$shot"
+  echo "Screenshot: $shot"
+  exit 0  # the trap stops the bed, which ends the engine
+fi
+
+if [ "$display" = "$bed_display" ]; then
+  echo "No display: the demo runs on Xvfb for $seconds seconds."
+  for _ in $(seq $((seconds * 10))); do
+    kill -0 "$engine" 2>/dev/null || break
+    sleep 0.1
+  done
+  exit 0
+fi
+wait "$engine" || true
