@@ -1,8 +1,9 @@
-// The gesture hook on a real window: button messages recorded in game coordinates with
-// the capture taken and the cursor confined to the picture, both buttons ending the
-// press, the capture let go on release; the hidden cursor kept over the client area;
-// and from an assembled script, the hook in the chain only between mouse_capture_init
-// and mouse_capture_end with do_mouse_capture reading the system cursor.
+// The gesture hook on a real window (the engine's window procedure, with the input hook
+// before it as at start-up): button messages recorded in game coordinates with the
+// capture taken and the cursor confined to the picture, both buttons ending the press,
+// the capture let go on release; the hidden cursor kept over the client area; and from
+// an assembled script, the hook in the chain only between mouse_capture_init and
+// mouse_capture_end with do_mouse_capture reading the system cursor.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
@@ -15,38 +16,9 @@
 #include "shell/mouse_gesture_hooks.h"
 #include "shell/mouse_gestures.h"
 #include "tests/core/interp_support/interp_env.h"
+#include "tests/shell/input_window/input_window_env.h"
 
 namespace {
-
-HWND TestWindow() {
-  static HWND window;
-  if (window) return window;
-  WNDCLASSA wc = {};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = MainWndProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = "DorvakGestureTest";
-  RegisterClassA(&wc);
-  RECT r = {0, 0, 640, 480};
-  AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-  window = CreateWindowExA(0, wc.lpszClassName, "gestures", WS_OVERLAPPEDWINDOW, 40, 30, r.right - r.left,
-                           r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
-  ShowWindow(window, SW_SHOWNORMAL);
-  SetMainWindow(window);
-  return window;
-}
-
-void Drain() {
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
-  }
-}
-
-LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) { return SendMessageA(TestWindow(), message, wParam, lParam); }
-LPARAM At(int x, int y) { return LPARAM((uint32_t(y) & 0xFFFF) << 16 | (uint32_t(x) & 0xFFFF)); }
 
 RECT CurrentClip() {
   RECT r;
@@ -76,14 +48,9 @@ class GestureWindow : public InterpTest {
  protected:
   void SetUp() override {
     InterpTest::SetUp();
-    TestWindow();
-    Drain();
-    ResetPresentationForTests();
-    SetScreenScale(640, 480, 1.0, 1.0);
+    ResetInputForTest();  // the engine's window with its input hook, the picture at 640 x 480
     InstallMouseGestureHooks();
     Gestures() = GestureState();
-    if (GetCapture()) ReleaseCapture();
-    ClipCursor(nullptr);
   }
   void TearDown() override {
     RemoveWindowHook(MouseGestureHook);
@@ -102,10 +69,10 @@ TEST_F(GestureWindow, ButtonsAreRecordedWithCaptureAndConfinement) {
   EXPECT_EQ(left.pressX, 200);
   EXPECT_EQ(left.pressY, 100);
   EXPECT_NE(left.holdStart, 0u);
-  EXPECT_EQ(GetCapture(), TestWindow());
+  EXPECT_EQ(GetCapture(), InputTestWindow());
   if (CanConfine()) {
     POINT origin = {0, 0};
-    ClientToScreen(TestWindow(), &origin);
+    ClientToScreen(InputTestWindow(), &origin);
     RECT want = {origin.x, origin.y, origin.x + 639, origin.y + 479};
     EXPECT_TRUE(SameRect(CurrentClip(), want));
   }
@@ -129,7 +96,7 @@ TEST_F(GestureWindow, ButtonsAreRecordedWithCaptureAndConfinement) {
   Send(WM_LBUTTONDBLCLK, MK_LBUTTON, At(20, 30));
   EXPECT_EQ(left.state, GESTURE_DOUBLE);
   EXPECT_NE(left.doubleTime, 0u);
-  EXPECT_EQ(GetCapture(), TestWindow());
+  EXPECT_EQ(GetCapture(), InputTestWindow());
   Send(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, At(20, 30));
   EXPECT_EQ(Gestures().bothButtons, 1);
   EXPECT_EQ(left.down, 0);
@@ -139,7 +106,7 @@ TEST_F(GestureWindow, ButtonsAreRecordedWithCaptureAndConfinement) {
   Send(WM_LBUTTONUP, 0, At(20, 30));
   // The middle button only captures and confines.
   Send(WM_MBUTTONDOWN, MK_MBUTTON, At(5, 5));
-  EXPECT_EQ(GetCapture(), TestWindow());
+  EXPECT_EQ(GetCapture(), InputTestWindow());
   Send(WM_MBUTTONUP, 0, At(5, 5));
   EXPECT_EQ(GetCapture(), nullptr);
 }
@@ -156,7 +123,7 @@ TEST_F(GestureWindow, HiddenCursorStaysHiddenOverTheClientArea) {
   EXPECT_NE(hidden, nullptr);
   CursorHide();  // a second hide remembers nothing new
   SetCursor(arrow);
-  EXPECT_EQ(Send(WM_SETCURSOR, WPARAM(TestWindow()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), TRUE);
+  EXPECT_EQ(Send(WM_SETCURSOR, WPARAM(InputTestWindow()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), TRUE);
   EXPECT_EQ(GetCursor(), hidden);
   SetCursor(arrow);
   Send(WM_MOUSEMOVE, 0, At(10, 10));  // the gesture hook sets it again too
@@ -165,7 +132,7 @@ TEST_F(GestureWindow, HiddenCursorStaysHiddenOverTheClientArea) {
   EXPECT_EQ(IsCursorShown(), 1);
   EXPECT_EQ(GetCursor(), arrow);
   SetCursor(arrow);
-  Send(WM_SETCURSOR, WPARAM(TestWindow()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  Send(WM_SETCURSOR, WPARAM(InputTestWindow()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   EXPECT_EQ(GetCursor(), arrow);  // shown: the class cursor
 }
 
@@ -173,7 +140,7 @@ POINT g_cursor;  // the system cursor in client coordinates when "down" was sent
 void Command(const char *command) {
   if (!strcmp(command, "down")) {
     GetCursorPos(&g_cursor);
-    ScreenToClient(TestWindow(), &g_cursor);
+    ScreenToClient(InputTestWindow(), &g_cursor);
     Send(WM_LBUTTONDOWN, MK_LBUTTON, At(300, 200));
   }
   if (!strcmp(command, "up")) Send(WM_LBUTTONUP, 0, At(300, 200));
@@ -184,9 +151,9 @@ TEST_F(GestureWindow, ScriptHooksTheWindowOnlyBetweenInitAndEnd) {
   InstallMouseGestureHooks();
   SetTextCommandHandler(Command);
   POINT p = {300, 200};
-  ClientToScreen(TestWindow(), &p);
+  ClientToScreen(InputTestWindow(), &p);
   SetCursorPos(p.x, p.y);
-  Drain();
+  DrainTestMessages();
   StartAt(0, "GW", "$capture@GLOBAL");
   EXPECT_EQ(RunAll(), RUN_OVER);
   EXPECT_EQ(ErrorsSeen(), 0) << LastError();
