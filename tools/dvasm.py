@@ -5,7 +5,8 @@ Usage:
   dvasm.py IN.dva [-o OUT.dvo]     assemble (OUT defaults to IN with ".dvo")
   dvasm.py --hash NAME             CRC-32 of a decorated name ("@x@GLOBAL", "$f@GLOBAL")
   dvasm.py --builtin NAME          key of a built-in ("wait" -> CRC-32 of "$wait@DORVAK_INTER")
-As a module: assemble(text) -> bytes, var_hash(name), builtin_key(name).
+As a module: assemble(text[, labels]) -> bytes (labels, a dict, receives each label's
+code offset), var_hash(name), builtin_key(name).
 
 Source: one statement per line; ";" starts a comment; "name:" defines a label (a label
 may stand before a statement on the same line). Numbers are decimal or 0x hex. Strings
@@ -358,7 +359,7 @@ class Assembler:
         return bytes(out)
 
 
-def assemble(text):
+def assemble(text, labels=None):
     a = Assembler()
     for lineno, raw in enumerate(text.splitlines(), 1):
         try:
@@ -372,7 +373,10 @@ def assemble(text):
                 a.statement(words, lineno)
         except (AsmError, IndexError, ValueError, struct.error) as e:
             raise AsmError('line %d: %s: %s' % (lineno, raw.strip(), e))
-    return a.finish()
+    data = a.finish()
+    if labels is not None:
+        labels.update(a.labels)
+    return data
 
 
 def main(argv):

@@ -6,7 +6,8 @@ that run assembled scripts:
                     case.eq: strings compare without regard to case); the value is popped
   record K          @order@GLOBAL := @order@GLOBAL * 10 + K (the order handlers ran in)
 
-write(work, source, name, text) assembles text into work/NAME.DVO.
+write(work, source, name, text) assembles text into work/NAME.DVO and returns its labels
+(name -> offset in the code block).
 """
 import os
 import sys
@@ -39,5 +40,7 @@ def expand(text):
 def write(work, source, name, text):
     sys.path.insert(0, os.path.join(source, 'tools'))
     import dvasm  # noqa: E402
+    labels = {}
     with open(os.path.join(work, name + '.DVO'), 'wb') as f:
-        f.write(dvasm.assemble(expand(text)))
+        f.write(dvasm.assemble(expand(text), labels))
+    return labels
