@@ -72,8 +72,9 @@ class SaveFiles : public InterpTest {
     ForgetSystemFile();
     InterpTest::TearDown();
   }
-  // Globals of every kind, two of them sharing one array, then the script to its save.
-  void RunFirstSave() {
+  // Globals of every kind, two of them sharing one array (the golden fixture lists the
+  // same ones).
+  void MakeGlobals() {
     VarTable &g = GlobalTable();
     SetWordInt(NewVar(g, "@n@GLOBAL", TYPE_INT, SCOPE_GLOBAL).value, 7);
     SetWordFloat(NewVar(g, "@f%@GLOBAL", TYPE_FLOAT, SCOPE_GLOBAL).value, 2.5f);
@@ -88,6 +89,14 @@ class SaveFiles : public InterpTest {
     sa->elem[0].s = NewStringFromText("p");
     sa->elem[1].s = NewStringFromText("q");
     NewVar(g, "@t$#@GLOBAL", TYPE_STRING_ARRAY, SCOPE_GLOBAL).value.a = sa;
+    ArrayObject *r = NewArrayObject(TYPE_FLOAT_ARRAY, 1, 1, 2);
+    SetWordFloat(r->elem[0], 0.5f);
+    SetWordFloat(r->elem[1], -1.25f);
+    NewVar(g, "@r%#@GLOBAL", TYPE_FLOAT_ARRAY, SCOPE_GLOBAL).value.a = r;
+  }
+  // The globals, then the save script to its save.
+  void RunFirstSave() {
+    MakeGlobals();
     StartMain("SAVE");
     EXPECT_EQ(RunAll(), RUN_OVER);
     EXPECT_EQ(Hits("resumed"), 1);
@@ -119,16 +128,16 @@ TEST_F(SaveFiles, SaveResetLoadResumesAtTheSavePoint) {
   const uint8_t *h = reinterpret_cast<const uint8_t *>(file.data());
   EXPECT_EQ(LoadU32(h + 144), 1u);  // frame depth: inside $body
   EXPECT_EQ(LoadU32(h + 148), 0u);  // no thumbnail
-  EXPECT_EQ(LoadU32(h + 156), 6u);  // the six globals; @hit_resumed comes after the save point
+  EXPECT_EQ(LoadU32(h + 156), 7u);  // the seven globals; @hit_resumed comes after the save point
   EXPECT_EQ(LoadU32(h + 160), 1u);  // %tv
   const uint32_t s = LoadU32(h + 164), b = LoadU32(h + 168);
   const size_t frames = SAVE_HEADER_BYTES, records = frames + 2 * SAVE_FRAME_BYTES;
-  EXPECT_EQ(file.size(), records + (6 + 1 + s) * 16 + b);
+  EXPECT_EQ(file.size(), records + (7 + 1 + s) * 16 + b);
   EXPECT_EQ(std::string(file.c_str() + frames), "SAVE.DVO");
   EXPECT_EQ(LoadU32(h + frames + SAVE_FRAME_BYTES + 136), s);   // the top frame's stack pointer
   EXPECT_EQ(LoadU32(h + frames + SAVE_FRAME_BYTES + 144), 5u);  // its line
   // The stack's top two values are the save_point arguments, the title on top.
-  const uint8_t *top = h + records + (6 + 1 + s - 1) * 16;
+  const uint8_t *top = h + records + (7 + 1 + s - 1) * 16;
   EXPECT_EQ(LoadU32(top + 4), uint32_t(TYPE_STRING));
   EXPECT_EQ(LoadU32(top - 16 + 12), 11u);
   // One int array object for the two globals that shared it.
@@ -157,6 +166,9 @@ TEST_F(SaveFiles, SaveResetLoadResumesAtTheSavePoint) {
   EXPECT_EQ(a->value.a->dim[1], 2);
   EXPECT_EQ(a->value.a->elem[5].i, 42);
   EXPECT_STREQ(t->value.a->elem[1].s->text, "q");
+  Item *r = Var("@r%#@GLOBAL");
+  ASSERT_TRUE(r && r->type == TYPE_FLOAT_ARRAY);
+  EXPECT_FLOAT_EQ(WordFloat(r->value.a->elem[1]), -1.25f);
   EXPECT_EQ(a->scope, SCOPE_GLOBAL);
   EXPECT_TRUE(SaveState().saveAllowed && SaveState().savePointActive);
   EXPECT_EQ(CurrentThread()->depth, 1);
@@ -168,6 +180,42 @@ TEST_F(SaveFiles, SaveResetLoadResumesAtTheSavePoint) {
   EXPECT_EQ(ErrorsSeen(), 0) << LastError();
   // The re-executed save point set its title again.
   EXPECT_STREQ(reinterpret_cast<const char *>(SnapshotHeader() + SAVE_TITLE_AT), "chapter one");
+}
+
+// The files written from GOLDEN.DVO's snapshot, without and with a thumbnail, match
+// byte for byte the ones the fixture built from the file layout, but for the bytes it
+// leaves open (string reference counts), which hold plausible counts; and the engine's
+// checker takes the fixture's files.
+TEST_F(SaveFiles, WholeFilesMatchTheLayout) {
+  static uint8_t history[SAVE_HISTORY_BYTES];
+  for (int k = 0; k < SAVE_HISTORY_BYTES; ++k) history[k] = uint8_t(k * 13 + 5);
+  SaveLinks &links = SaveLinksRecord();
+  links.consoleOn = [] { return int32_t(1); };
+  links.fillSoundRecord = [](uint8_t *record) {
+    for (int k = 0; k < SAVE_SOUND_BYTES; ++k) record[k] = uint8_t(k * 7);
+  };
+  links.historyBuffer = [] { return history; };
+  MakeGlobals();
+  StartMain("GOLDEN");
+  EXPECT_EQ(RunAll(), RUN_OVER);
+  EXPECT_EQ(ErrorsSeen(), 0) << LastError();
+  const char thumbed[] = "savedata/dorvak_0002.sav";
+  uint8_t pixels[3 * 2 * 3];
+  for (int k = 0; k < 18; ++k) pixels[k] = uint8_t(k + 1);
+  SetSnapshotThumbnail(pixels, 3, 2);
+  ASSERT_EQ(WriteSaveFile(thumbed), 0);
+
+  const struct { const char *file, *golden; } cases[] = {{kSlot1, "GOLDEN_PLAIN"}, {thumbed, "GOLDEN_THUMB"}};
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.golden);
+    const std::string file = ::ReadWholeFile(c.file);
+    const GoldenFile golden = ReadGolden(c.golden);
+    ASSERT_TRUE(!golden.bytes.empty() && golden.mask.size() == golden.bytes.size());
+    EXPECT_EQ(MaskedDifferences(file, golden), "");
+    for (uint32_t count : OpenWords(file, golden)) EXPECT_TRUE(count >= 1 && count <= 4) << count;
+    EXPECT_TRUE(CheckSaveImage(reinterpret_cast<const uint8_t *>(golden.bytes.data()), golden.bytes.size()));
+  }
+  remove(thumbed);
 }
 
 TEST_F(SaveFiles, SlotNames) {
@@ -195,7 +243,7 @@ TEST_F(SaveFiles, DamagedFilesAreRefusedWithNothingPending) {
   const uint8_t *h = reinterpret_cast<const uint8_t *>(g.data());
   const uint32_t s = LoadU32(h + 164);
   const size_t frames = SAVE_HEADER_BYTES, top = frames + SAVE_FRAME_BYTES, records = frames + 2 * SAVE_FRAME_BYTES;
-  const size_t blob = records + (6 + 1 + s) * 16;
+  const size_t blob = records + (7 + 1 + s) * 16;
   auto named = [&](const char *name) {
     std::string t = g;
     memset(&t[top], 0, 128);
