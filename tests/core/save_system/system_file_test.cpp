@@ -1,7 +1,7 @@
-// The system file: golden bytes of a small file, values back with their types and
-// shared arrays, the seen table kept without eternal variables, a corpus of damaged
-// files each refused without touching anything, a failing write that keeps the old
-// file, and the seen-table built-ins.
+// The system file: golden bytes of small files (one built from the layout by the
+// fixture), values back with their types and shared arrays, the seen table kept without
+// eternal variables, a corpus of damaged files each refused without touching anything,
+// a failing write that keeps the old file, and the seen-table built-ins.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -137,6 +137,47 @@ TEST_F(SystemFile, GoldenBytesAndValuesBack) {
   EXPECT_STREQ(Slot(4)->value.a->elem[1].s->text, "");
   for (int k = 0; k < 5; ++k) EXPECT_EQ(Slot(k)->scope, SCOPE_ETERNAL);
   EXPECT_EQ(SeenTableHas("pic.png"), 1);
+}
+
+// Eternals of every kind (two sharing an array) and a seen table of four names, two of
+// them one entry, written as the fixture built them from the file layout, but for the
+// string reference counts the layout leaves open; the engine reads the fixture's file.
+TEST_F(SystemFile, WholeFileMatchesTheLayout) {
+  AddEternal("#i@GLOBAL", TYPE_INT);
+  SetWordInt(Slot(0)->value, -7);
+  AddEternal("#f%@GLOBAL", TYPE_FLOAT);
+  SetWordFloat(Slot(1)->value, 0.75f);
+  AddEternal("#s$@GLOBAL", TYPE_STRING);
+  Slot(2)->value.s = NewStringFromText("hi");
+  AddEternal("#a#@GLOBAL", TYPE_INT_ARRAY);
+  Slot(3)->value.a = NewArrayObject(TYPE_INT_ARRAY, 1, 1, 3);
+  for (int k = 0; k < 3; ++k) SetWordInt(Slot(3)->value.a->elem[k], k == 1 ? -2 : k + 1);
+  AddEternal("#b#@GLOBAL", TYPE_INT_ARRAY);
+  CopyValueRef(Slot(4), Slot(3));
+  Slot(4)->hash = Crc32String("#b#@GLOBAL");
+  AddEternal("#r%#@GLOBAL", TYPE_FLOAT_ARRAY);
+  Slot(5)->value.a = NewArrayObject(TYPE_FLOAT_ARRAY, 1, 1, 2);
+  SetWordFloat(Slot(5)->value.a->elem[0], 1.5f);
+  SetWordFloat(Slot(5)->value.a->elem[1], -0.25f);
+  AddEternal("#t$#@GLOBAL", TYPE_STRING_ARRAY);
+  Slot(6)->value.a = NewArrayObject(TYPE_STRING_ARRAY, 2, 1, 1);
+  Slot(6)->value.a->elem[0].s = NewStringFromText("x");
+  Slot(6)->value.a->elem[1].s = NewStringFromText("");
+  for (const char *name : {"Pic.BMP", "scene01.dvo", "CG.02.png", "pic.png"}) EXPECT_EQ(SeenTableAdd(name), 0);
+  WriteSystemFile();
+
+  const std::string file = ::ReadWholeFile(kPath);
+  const GoldenFile golden = ReadGolden("GOLDEN_SYSTEM");
+  ASSERT_TRUE(!golden.bytes.empty() && golden.mask.size() == golden.bytes.size());
+  EXPECT_EQ(MaskedDifferences(file, golden), "");
+  for (uint32_t count : OpenWords(file, golden)) EXPECT_TRUE(count >= 1 && count <= 4) << count;
+  SystemHeader header;
+  VarTable table = {};
+  EXPECT_EQ(LoadSystemImage(reinterpret_cast<const uint8_t *>(golden.bytes.data()), golden.bytes.size(), &header,
+                            &table),
+            SYSTEM_LOADED);
+  EXPECT_EQ(table.count, 7);
+  VarTableFree(&table);
 }
 
 TEST_F(SystemFile, SeenTableIsWrittenWithoutEternals) {
