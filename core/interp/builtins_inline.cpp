@@ -219,17 +219,7 @@ static int Exit(const BuiltinCall &c) {
 
 static int SystemEnd(const BuiltinCall &) {
   PushInt(0);
-  ProgramHooks &h = Hooks().program;
-  h.execOut();
-  FreeAllObjects();
-  for (ScriptThread *t = FirstThread(); t; t = t->next)  // no frame keeps freed code
-    for (CallFrame &f : t->frames) {
-      f.code = nullptr;
-      f.block = nullptr;
-    }
-  h.saveSettingsAtExit();
-  h.katazukeScreen();
-  h.endProcess(0);
+  Hooks().program.systemEnd();  // ends the process; a stand-in that returns ends the run
   SetRunState(RUN_OVER);
   return 0;
 }

@@ -20,6 +20,7 @@ int HookGrantFrame(int requestFlag);    // no frame limiter: every pass is a fra
 int HookComposeAlways(int frameCounter);  // every granted frame is composed
 void HookLoadObject(const char *name);  // the object is loaded as it is (no recompiling)
 void HookEndProcess(int code);          // the host's end of the process
+void HookSystemEnd();                   // the steps of ProgramHooks below, in order
 
 // Frame pacing and composition of a pass (graphics).
 struct FrameHooks {
@@ -119,6 +120,10 @@ struct ProgramHooks {
   void (*saveSettingsAtExit)() = HookNothing;
   void (*katazukeScreen)() = HookNothing;
   void (*endProcess)(int code) = HookEndProcess;  // posts the quit message and ends the process
+  // system_end's shutdown after its result is pushed; the program's shell puts its own
+  // chain here. The default: execOut, every object freed, saveSettingsAtExit,
+  // katazukeScreen, endProcess(0).
+  void (*systemEnd)() = HookSystemEnd;
 };
 
 struct InterpHooks {
