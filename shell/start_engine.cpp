@@ -31,6 +31,7 @@
 #include "mahjong/mj_builtins.h"
 #include "mahjong/mj_vars.h"
 #include "shell/click_regions.h"
+#include "shell/driver_steps.h"
 #include "shell/input_hooks.h"
 #include "shell/mouse_gesture_hooks.h"
 #include "shell/mouse_gestures.h"
@@ -96,6 +97,7 @@ static const ProgramPart kEngineParts[] = {
     {"fonts and glyph caches", RegisterFontBuiltins, InstallFontHooks},
     {"mahjong", RegisterMahjongBuiltins, InstallMahjongScriptVars},
     {"text commands, message layout and history", RegisterTextBuiltins, InstallTextHooks},
+    {"driver loop and shutdown", nullptr, InstallShutdownHooks},
 };
 
 void StartEngine() {
