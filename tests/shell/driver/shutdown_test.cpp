@@ -11,6 +11,7 @@
 #include "core/config/config.h"
 #include "core/config/config_keys.h"
 #include "core/config/registry.h"
+#include "core/interp/interp_hooks.h"
 #include "core/platform/main_window.h"
 #include "core/save/script_reset.h"
 #include "graphics/display_modes.h"
@@ -149,6 +150,14 @@ TEST_F(Shutdown, EachVariantTakesItsStepsInOrderOncePerProcess) {
     EXPECT_EQ(g_log, std::vector<std::string>{"mci"});
     EXPECT_EQ(Value("AbnormalTerminateFlg"), "0");
   }
+}
+
+TEST_F(Shutdown, TheSystemEndBuiltInRunsTheSecondVariant) {
+  const InterpHooks saved = Hooks();
+  InstallShutdownHooks();
+  Hooks().program.systemEnd();
+  Hooks() = saved;
+  EXPECT_EQ(g_log, (std::vector<std::string>{"execOut", "freeObjects", "settings", "screen", "quit 0", "end 0"}));
 }
 
 TEST_F(Shutdown, TheScreenPartLeavesNothingShownAndKeepsTheFullScreenFlag) {
