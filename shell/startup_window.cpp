@@ -31,6 +31,7 @@
 #include "shell/engine_run.h"
 #include "shell/input_hooks.h"
 #include "shell/input_state.h"
+#include "shell/shell_hook.h"
 #include "shell/startup_state.h"
 #include "shell/startup_steps.h"
 #include "shell/unbuilt_parts.h"
@@ -249,6 +250,7 @@ void StartupWindow(HINSTANCE instance, int show, const char *commandLine) {
   s.clientWidth = GetClientWidth();
   s.clientHeight = GetClientHeight();
   RegisterWindowClass(instance);
+  AddWindowHook(ShellWindowHook);  // first in the chain: it sees every message before the others
   SetFrontBuffer(nullptr);  // registers the paint hook
   RegisterPageCleanup();
   InitInput();

@@ -25,6 +25,10 @@ struct UnbuiltParts {
   // Movies: settles the movie playback method from MoviePlayMethod, switching to the
   // next method after a movie start that did not return (AbnormalMovieTerminateFlg).
   int32_t (*settleMoviePlayMethod)() = HookNothing;
+  // System commands: queues a game-flow command for the interpreter's next safe point
+  // (RequestMenuChange, then SetPendingSystemCommand); the close button queues 95 under
+  // GUIEXITDLG, so that the script asks the player itself.
+  void (*queueSystemCommand)(int32_t code) = HookNothing;
 };
 
 UnbuiltParts &Unbuilt();
