@@ -13,18 +13,12 @@
 #include "core/interp/diag_mode.h"
 #include "core/platform/program_variant.h"
 #include "core/config/registry.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
 const char kGlobal[] = "DorvakTestGlobal";
 const char kLocal[] = "PagesTest";
-
-bool KeyExists(HKEY root, const char *path) {
-  HKEY key;
-  if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
-  return true;
-}
 
 void WriteRaw(const char *path, const char *name, DWORD type, const void *data, DWORD size) {
   HKEY key;
@@ -33,14 +27,7 @@ void WriteRaw(const char *path, const char *name, DWORD type, const void *data, 
   RegCloseKey(key);
 }
 
-void RemoveTestKeys() {
-  HKEY software;
-  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
-    if (RegOpenKeyExA(root, "Software", 0, KEY_ALL_ACCESS, &software) == ERROR_SUCCESS) {
-      RegDeleteKeyTree(software, kGlobal);
-      RegCloseKey(software);
-    }
-}
+void RemoveTestKeys() { RemoveGameKeys(kGlobal); }
 
 class Registry : public testing::Test {
  protected:
@@ -106,17 +93,17 @@ TEST_F(Registry, KeyNamesThatWouldLeaveTheGameKeyAreRefused) {
     EXPECT_EQ(RegDeleteUserKey(n.global, n.local), -1);
     EXPECT_EQ(RegDeleteMachineKey(n.global, n.local), -1);
   }
-  EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Software\\DorvakTestGlobal"));
+  EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, "Software\\DorvakTestGlobal"));
   // A Shift_JIS trail byte 0x5C is no backslash: "ソフト" is a fine key name.
   EXPECT_EQ(RegWriteUserString(kGlobal, "ソフト", "V", "1"), 0);
-  EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\DorvakTestGlobal\\ソフト"));
+  EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, "Software\\DorvakTestGlobal\\ソフト"));
   // An empty subkey name would mean the parent itself.
   HKEY global;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\DorvakTestGlobal", 0, KEY_ALL_ACCESS, &global), ERROR_SUCCESS);
   EXPECT_EQ(RegDeleteKeyTree(global, ""), 0);
   EXPECT_EQ(RegDeleteKeyTree(global, nullptr), 0);
   RegCloseKey(global);
-  EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\DorvakTestGlobal\\ソフト"));
+  EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, "Software\\DorvakTestGlobal\\ソフト"));
 }
 
 TEST_F(Registry, DeletingTheGameKeyTakesItsTreeAndAnEmptyParentOnly) {
@@ -125,16 +112,16 @@ TEST_F(Registry, DeletingTheGameKeyTakesItsTreeAndAnEmptyParentOnly) {
   RegWriteString(HKEY_CURRENT_USER, "Software\\DorvakTestGlobal\\PagesTest\\A\\B2", "x", "1", 0);
   RegWriteUserString(kGlobal, "OtherGame", "V", "1");
   EXPECT_EQ(RegDeleteUserKey(kGlobal, kLocal), 0);
-  EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Software\\DorvakTestGlobal\\PagesTest"));
-  EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\DorvakTestGlobal\\OtherGame"));  // the parent stays
+  EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, "Software\\DorvakTestGlobal\\PagesTest"));
+  EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, "Software\\DorvakTestGlobal\\OtherGame"));  // the parent stays
   EXPECT_EQ(RegDeleteUserKey(kGlobal, "OtherGame"), 0);
-  EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Software\\DorvakTestGlobal"));  // now empty: gone
+  EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, "Software\\DorvakTestGlobal"));  // now empty: gone
   EXPECT_EQ(RegDeleteUserKey(kGlobal, kLocal), -1);  // no global key to open
 
   RegWriteUserString(kGlobal, kLocal, "V", "1");
   RegWriteString(HKEY_CURRENT_USER, "Software\\DorvakTestGlobal", "ParentValue", "1", 0);
   EXPECT_EQ(RegDeleteUserKey(kGlobal, kLocal), 0);
-  EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\DorvakTestGlobal"));  // it still holds a value
+  EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, "Software\\DorvakTestGlobal"));  // it still holds a value
 }
 
 TEST_F(Registry, TheInstallerUsesTheMachineWideKey) {
@@ -144,9 +131,9 @@ TEST_F(Registry, TheInstallerUsesTheMachineWideKey) {
   EXPECT_EQ(RegReadMachineString(kGlobal, kLocal, "InstTo", "", buffer, sizeof buffer), 0);
   EXPECT_STREQ(buffer, "C:\\Games");
   EXPECT_EQ(Read("InstTo"), "C:\\Games");
-  EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Software\\DorvakTestGlobal"));
+  EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, "Software\\DorvakTestGlobal"));
   EXPECT_EQ(RegDeleteMachineKey(kGlobal, kLocal), 0);
-  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "Software\\DorvakTestGlobal"));
+  EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, "Software\\DorvakTestGlobal"));
 }
 
 int32_t g_joystick = 99, g_scale = 99;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/platform/main_window.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -26,16 +27,7 @@ int DestroyWatcher(HWND, UINT message, WPARAM, LPARAM) {
 }
 
 HWND MakeWindow() {
-  static ATOM atom;
-  if (!atom) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = MainWndProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "DorvakHookTest";
-    atom = RegisterClassA(&wc);
-  }
-  return CreateWindowA("DorvakHookTest", "フック", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                       GetModuleHandleA(nullptr), nullptr);
+  return MakeTestWindow("DorvakHookTest", MainWndProc, "フック", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
 }
 
 struct HookChain : ::testing::Test {

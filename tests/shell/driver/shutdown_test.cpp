@@ -24,6 +24,7 @@
 #include "shell/startup_state.h"
 #include "shell/unbuilt_parts.h"
 #include "tests/support/box_script.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -34,21 +35,6 @@ const char kUserKey[] = "Software\\DorvakDriverTest\\Shutdown";
 std::vector<std::string> g_log;
 void Log(const std::string &s) { g_log.push_back(s); }
 
-void RemoveTestKeys() {
-  HKEY software;
-  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
-    if (RegOpenKeyExA(root, "Software", 0, KEY_ALL_ACCESS, &software) == ERROR_SUCCESS) {
-      RegDeleteKeyTree(software, kGlobal);
-      RegCloseKey(software);
-    }
-}
-
-bool KeyExists(HKEY root, const char *path) {
-  HKEY key;
-  if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
-  return true;
-}
 
 std::string Value(const char *name) {
   char text[REG_VALUE_MAX];
@@ -65,23 +51,10 @@ void UseConfig(const std::string &extra) {
   ResetConfigKeyCache();
 }
 
-HWND MakeWindow() {
-  static ATOM atom;
-  if (!atom) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = MainWndProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "DorvakDriverTest";
-    atom = RegisterClassA(&wc);
-  }
-  return CreateWindowA("DorvakDriverTest", "driver", WS_OVERLAPPEDWINDOW, 37, 41, 200, 150, nullptr, nullptr,
-                       GetModuleHandleA(nullptr), nullptr);
-}
-
 class Shutdown : public testing::Test {
  protected:
   void SetUp() override {
-    RemoveTestKeys();
+    RemoveGameKeys(kGlobal);
     UseConfig("");
     g_log.clear();
     BoxScriptClear();
@@ -97,7 +70,7 @@ class Shutdown : public testing::Test {
     s.endProcess = [](int code) { Log("end " + std::to_string(code)); };
     Unbuilt().queueSystemCommand = [](int32_t code) { Log("queue " + std::to_string(code)); };
     ForgetShutdownForTests();
-    window_ = MakeWindow();
+    window_ = MakeTestWindow("DorvakDriverTest", MainWndProc, "driver", WS_OVERLAPPEDWINDOW, 37, 41, 200, 150);
     ASSERT_NE(window_, nullptr);
     SetMainWindow(window_);
     AddWindowHook(ShellWindowHook);
@@ -113,7 +86,7 @@ class Shutdown : public testing::Test {
     Unbuilt() = UnbuiltParts();
     ForgetShutdownForTests();
     SetMenuAutoHide(0);
-    RemoveTestKeys();
+    RemoveGameKeys(kGlobal);
     FreeConfig();
     ResetConfigKeyCache();
   }
@@ -209,9 +182,9 @@ TEST_F(Shutdown, DeleteRegistryAtExitRemovesBothKeys) {
   UseConfig("DELETEREGISTORYATEXIST 1\n");
   ASSERT_EQ(RegWriteString(HKEY_LOCAL_MACHINE, kUserKey, "InstallDir", "C:\\game", 0), 0);
   SaveSettingsAtExit();
-  EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kUserKey));
-  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUserKey));
-  EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Software\\DorvakDriverTest"));
+  EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, kUserKey));
+  EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kUserKey));
+  EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, "Software\\DorvakDriverTest"));
 }
 
 TEST_F(Shutdown, ClosingAsksAndYesEndsTheProgram) {
