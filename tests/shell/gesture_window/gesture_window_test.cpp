@@ -62,6 +62,7 @@ class GestureWindow : public InterpTest {
 };
 
 TEST_F(GestureWindow, ButtonsAreRecordedWithCaptureAndConfinement) {
+  const bool confines = CanConfine();  // asked first: the probe sets and frees a clip of its own
   AddWindowHook(MouseGestureHook);
   Send(WM_LBUTTONDOWN, MK_LBUTTON, At(200, 100));
   const GestureButton &left = Gestures().current.button[GESTURE_LEFT];
@@ -70,7 +71,7 @@ TEST_F(GestureWindow, ButtonsAreRecordedWithCaptureAndConfinement) {
   EXPECT_EQ(left.pressY, 100);
   EXPECT_NE(left.holdStart, 0u);
   EXPECT_EQ(GetCapture(), InputTestWindow());
-  if (CanConfine()) {
+  if (confines) {
     POINT origin = {0, 0};
     ClientToScreen(InputTestWindow(), &origin);
     RECT want = {origin.x, origin.y, origin.x + 639, origin.y + 479};
@@ -79,7 +80,7 @@ TEST_F(GestureWindow, ButtonsAreRecordedWithCaptureAndConfinement) {
   Send(WM_LBUTTONUP, 0, At(200, 100));
   EXPECT_EQ(left.down, 0);
   EXPECT_EQ(GetCapture(), nullptr);
-  if (CanConfine()) {
+  if (confines) {
     RECT whole = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
                   GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
                   GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
