@@ -4,10 +4,11 @@
 # when its result is already there.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
+# libxi6:i386: Wine's X11 driver confines the cursor (ClipCursor) only with XInput2.
 need=(wine wine32 g++-mingw-w64-i686-posix mingw-w64-tools xvfb xauth x11-utils g++ cmake
       python3 dpkg-dev googletest locales fonts-ipafont-gothic fonts-ipafont-mincho sox
       vorbis-tools imagemagick python3-fonttools nasm libz-mingw-w64-dev libvorbis-dev libpng-dev libjpeg62-turbo-dev
-      lua5.4 clang libclang-rt-14-dev)
+      lua5.4 clang libclang-rt-14-dev libxi6:i386)
 sources=/etc/apt/sources.list.d/debian.sources
 changed=0
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
