@@ -18,8 +18,8 @@
 static void PostQuit(int code) { PostQuitMessage(code); }
 static void EndProcess(int code) { EndProcessNow(code); }
 
-static ShutdownSteps g_steps = {ExecOut,           FreeAllObjects, SaveSettingsAtExit, KatazukeScreen,
-                                RestoreMciExtensions, PostQuit,    EndProcess};
+static ShutdownSteps g_steps = {ExecOut,  FreeAllObjects, SaveSettingsAtExit, KatazukeScreen, RestoreMciExtensions,
+                                PostQuit, EndProcess};
 ShutdownSteps &ShutdownStepsRecord() { return g_steps; }
 
 static int g_shuttingDown;
