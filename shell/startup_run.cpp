@@ -19,6 +19,7 @@
 #include "graphics/page.h"
 #include "graphics/picture_cache.h"
 #include "graphics/presentation.h"
+#include "graphics/presentation_seam.h"
 #include "graphics/sprite.h"
 #include "shell/engine_run.h"
 #include "shell/startup_fastread.h"
@@ -34,9 +35,15 @@ UnbuiltParts &Unbuilt() {
 
 static void FontUserPathEntry(const char *name, char *out) { MakeUserPathInto(name, out, USER_FOLDER_BYTES); }
 static void SaveUserPathEntry(const char *relative, char *out) { MakeUserPathInto(relative, out, SAVE_PATH_BYTES); }
+// Text without a page of its own goes to the page the window shows.
+static int32_t FontFrontBufferEntry() {
+  PageRecord *page = GetFrontBuffer();
+  return page ? page->handle : 0;
+}
 
 void StartupHosts() {
   FontHooks().makeUserPath = FontUserPathEntry;
+  FontHooks().frontBuffer = FontFrontBufferEntry;
   SaveHostRecord().userPath = SaveUserPathEntry;
   SetReadMarksFolder(UserDataFolder());
   SetDebugLogFolder(UserDataFolder());
