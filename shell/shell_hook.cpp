@@ -8,6 +8,7 @@
 #include "core/platform/msgbox.h"
 #include "shell/driver_steps.h"
 #include "shell/engine_run.h"
+#include "shell/startup_state.h"
 #include "shell/unbuilt_parts.h"
 
 static int g_closeInProgress;
@@ -35,6 +36,9 @@ static void CloseWindow() {
 
 int ShellWindowHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_SIZE:  // the development status bar follows the window's size
+      if (HWND bar = Startup().statusBarWindow) SendMessageA(bar, WM_SIZE, wParam, lParam);
+      return 0;
     case WM_CLOSE:  // the system never destroys the window: the chain ends the process
       CloseWindow();
       return 1;

@@ -1,6 +1,6 @@
 // The shell's hook in the main window's hook chain, registered first by the start-up:
 // closing the window with its question, the debugger's quit message, the frame's hit
-// test and the start-up timer.
+// test, the start-up timer and the development status bar's size.
 #pragma once
 #include <windows.h>
 

@@ -226,6 +226,29 @@ TEST_F(Shutdown, ClosingWithTheScriptsOwnDialogQueuesItsCommand) {
   EXPECT_TRUE(IsWindow(window_));
 }
 
+int g_barSizes;
+LPARAM g_barLastSize;
+LRESULT CALLBACK BarProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_SIZE) {
+    ++g_barSizes;
+    g_barLastSize = lp;
+  }
+  return DefWindowProcA(w, m, wp, lp);
+}
+
+TEST_F(Shutdown, TheStatusBarFollowsTheWindowsSize) {
+  HWND bar = MakeTestWindow("DorvakDriverBar", BarProc, "bar", WS_POPUP, 0, 0, 10, 10);
+  const int before = g_barSizes;
+  SendMessageA(window_, WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));  // no bar yet
+  EXPECT_EQ(g_barSizes, before);
+  Startup().statusBarWindow = bar;
+  SendMessageA(window_, WM_SIZE, SIZE_RESTORED, MAKELPARAM(320, 240));
+  Startup().statusBarWindow = nullptr;
+  EXPECT_EQ(g_barSizes, before + 1);
+  EXPECT_EQ(g_barLastSize, MAKELPARAM(320, 240));
+  DestroyWindow(bar);
+}
+
 TEST_F(Shutdown, TheDebuggersQuitAndTheHitTest) {
   POINT inside = {50, 40};
   ClientToScreen(window_, &inside);
