@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <stdio.h>
+
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "core/config/registry.h"
 #include "core/interp/interp_hooks.h"
 #include "core/platform/main_window.h"
+#include "core/platform/msgbox.h"
 #include "core/save/script_reset.h"
 #include "graphics/display_modes.h"
 #include "graphics/page.h"
@@ -131,6 +134,22 @@ TEST_F(Shutdown, TheSystemEndBuiltInRunsTheSecondVariant) {
   Hooks().program.systemEnd();
   Hooks() = saved;
   EXPECT_EQ(g_log, (std::vector<std::string>{"execOut", "freeObjects", "settings", "screen", "quit 0", "end 0"}));
+}
+
+TEST_F(Shutdown, CancelInAFatalBoxCleansUpAndEndsWithMinusOne) {
+  EXPECT_EXIT(
+      {
+        Write("AbnormalTerminateFlg", "1");
+        Write("WinStat", "7");
+        SetAbortHook(FatalExitCleanup);
+        ShutdownStepsRecord().postQuit = [](int code) { fprintf(stderr, "quit posted %d\n", code); };
+        BoxScriptSetAnswers("cancel");
+        ErrorRetryBox("%s", "fatal");
+        ExitProcess(100);  // only when the box did not end the process
+      },
+      [](int code) { return code == -1; }, "quit posted 0");
+  EXPECT_EQ(Value("AbnormalTerminateFlg"), "0");
+  EXPECT_EQ(Value("WinStat"), "7");  // no other setting is written on this path
 }
 
 TEST_F(Shutdown, TheScreenPartLeavesNothingShownAndKeepsTheFullScreenFlag) {
