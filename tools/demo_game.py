@@ -4,7 +4,9 @@
 Usage: demo_game.py OUT-FOLDER
 
 OUT-FOLDER receives:
-  dorvak.env     demo/dorvak.env in Shift_JIS
+  fastdata.arc   dorvak.env: demo/dorvak.env in Shift_JIS (the configuration is looked
+                 up before the data folder is set, so it lies in a group mounted before
+                 it; a version-3 archive there also selects product mode)
   scenario.arc   start.dvo, assembled from demo/start.dva
   data.arc       the pictures, drawn here: "bg" (PNG, two halves of different colours),
                  "chara" (the engine's 24-bit format) and its mask "chara_" (the
@@ -90,7 +92,7 @@ def config_text(keys=None):
 def build(out, script=None, keys=None, config=True, pictures=True):
     """script: assembler text of the start object (default demo/start.dva);
     keys: configuration keys to change (see config_text); config False leaves out
-    dorvak.env, pictures False leaves out data.arc."""
+    the configuration (fastdata.arc), pictures False leaves out data.arc."""
     os.makedirs(out, exist_ok=True)
     if script is None:
         with open(os.path.join(DEMO, 'start.dva'), encoding='utf-8') as f:
@@ -102,12 +104,12 @@ def build(out, script=None, keys=None, config=True, pictures=True):
         members = [(b'bg.png', background_png()), (b'chara.rct', chara_rct()), (b'chara_.rc8', chara_mask_rc8())]
         with open(os.path.join(out, 'data.arc'), 'wb') as f:
             f.write(arcpack.build(3, members))
-    env = os.path.join(out, 'dorvak.env')
+    fastdata = os.path.join(out, 'fastdata.arc')
     if config:
-        with open(env, 'wb') as f:
-            f.write(config_text(keys).encode('cp932'))
-    elif os.path.exists(env):
-        os.remove(env)
+        with open(fastdata, 'wb') as f:
+            f.write(arcpack.build(3, [(b'dorvak.env', config_text(keys).encode('cp932'))]))
+    elif os.path.exists(fastdata):
+        os.remove(fastdata)
 
 
 if __name__ == '__main__':
