@@ -42,8 +42,8 @@ engine=$!
 # The engine's window on the display, by its title (the X window shows it in UTF-8).
 title=$(sed -n 's/^TITLEBAR //p' demo/dorvak.env | tr '|' ' ')
 find_window() {
-  DISPLAY=$display XAUTHORITY=$xauth xwininfo -root -tree 2>/dev/null |
-    grep -F "\"$title\"" | awk '{print $1}' | head -1
+  { DISPLAY=$display XAUTHORITY=$xauth xwininfo -root -tree 2>/dev/null || true; } |
+    awk -v t="\"$title\"" 'index($0, t) { print $1; exit }'
 }
 
 if [ -n "$shot" ]; then
