@@ -2,7 +2,7 @@
 # Runs the demo game: installs what is missing (run as root), builds dorvak.exe into
 # ./build, builds the game folder from demo/ (tools/demo_game.py) and starts the engine
 # on it in the Wine bed of build/demobed.
-#   bash tools/demo.sh [--screenshot FILE] [--seconds N]
+#   bash tools/demo.sh [--screenshot FILE] [--seconds N]     (JOBS=N: build jobs, default all)
 # With a display (DISPLAY set) the window opens there and the demo runs until it ends
 # or the window is closed. Without one it runs on the bed's Xvfb and is ended after N
 # seconds (default 20). --screenshot writes a PNG of the window after its first
@@ -20,7 +20,7 @@ done
 cd "$top"
 deps=$(bash tools/setup.sh | tail -1)
 cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DDORVAK_DEPS="$deps" >/dev/null
-cmake --build build -j"$(nproc)" --target dorvak
+cmake --build build -j"${JOBS:-$(nproc)}" --target dorvak
 game="$top/build/demo-game"
 rm -rf "$game"
 python3 tools/demo_game.py "$game"
