@@ -19,11 +19,11 @@ shift
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_DIR:-$root/build-fuzz}
 jobs=${FUZZ_JOBS:-6}
-all="archive config object readmarks pages rct bmp png jpeg fcd history wav adpcm ogg stream mahjong transforms install_path"
+all="archive config object readmarks pages rct bmp png jpeg fcd history wav adpcm ogg stream mahjong transforms install_path fastread"
 harnesses=${*:-$all}
 command -v clang++ >/dev/null || { echo "tools/fuzz.sh needs clang and its libFuzzer (tools/setup.sh installs them)"; exit 1; }
 
-python3 "$root/tools/cp932_literals.py" "$root" "$out/src" CMakeLists.txt cmake core graphics sound mahjong install \
+python3 "$root/tools/cp932_literals.py" "$root" "$out/src" CMakeLists.txt cmake core graphics sound mahjong install shell \
   tests/CMakeLists.txt tests/fuzz tests/support
 cmake -S "$out/src" -B "$out/obj" -DDORVAK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >"$out/cmake.log"
