@@ -66,12 +66,16 @@ void SetClientSize(int32_t width, int32_t height, int32_t statusBar) {
   m.statusBarAllowance = statusBar ? allowance : 0;
   HWND w = GetMainWindow();
   if (w) {
-    RECT wr, cr;
+    // The non-client height beyond caption, frame edges and one menu line. Those are
+    // measured by AdjustWindowRect for the window's own style, as the frames are made:
+    // a window without a thick frame has edges of SM_CYFIXEDFRAME, not SM_CYFRAME, and
+    // counting the wider edges would leave a wrapped menu's window short of its client.
+    RECT wr, cr, oneLine = {0, 0, 0, 0};
     GetWindowRect(w, &wr);
     GetClientRect(w, &cr);
+    AdjustWindowRect(&oneLine, DWORD(GetWindowLongA(w, GWL_STYLE)), HasMenu(w));
     const int32_t cyMenu = GetSystemMetrics(SM_CYMENU);
-    int32_t extra = ((wr.bottom - wr.top) - (cr.bottom - cr.top)) - GetSystemMetrics(SM_CYCAPTION) -
-                    2 * GetSystemMetrics(SM_CYFRAME) - (HasMenu(w) ? cyMenu : 0);
+    const int32_t extra = ((wr.bottom - wr.top) - (cr.bottom - cr.top)) - (oneLine.bottom - oneLine.top);
     m.menuWrapExtra = extra < 0 ? 0 : extra > cyMenu ? cyMenu : extra;
   }
   m.menuBarHeight = MenuBarHeightFor(w);

@@ -112,6 +112,63 @@ TEST_F(Display, WindowHasTheDesignClientSizeAndTheMinimumTrackingSize) {
   EXPECT_EQ(info.ptMinTrackSize.y, 340);
 }
 
+int MenuBarHeight(HWND w) {
+  MENUBARINFO bar = {};
+  bar.cbSize = sizeof bar;
+  return GetMenuBarInfo(w, OBJID_MENU, 0, &bar) ? bar.rcBar.bottom - bar.rcBar.top : 0;
+}
+
+// The frame around the design client size, for a fixed and a thick frame, without a
+// menu, with a menu bar of one line and with one that wraps into two lines: the window
+// is made as start-up makes it, then SetClientSize and the frame move size it.
+TEST_F(Display, EveryFrameAndMenuBarGivesExactlyTheDesignClientSize) {
+  struct Case {
+    const char *name;
+    DWORD style;
+    int lines;  // menu-bar lines at the design width; 0 = no menu
+  };
+  const Case cases[] = {
+      {"fixed, no menu", kStyle, 0},          {"fixed, one line", kStyle, 1},
+      {"fixed, wrapped menu", kStyle, 2},     {"thick, no menu", kStyle | WS_THICKFRAME, 0},
+      {"thick, one line", kStyle | WS_THICKFRAME, 1}, {"thick, wrapped menu", kStyle | WS_THICKFRAME, 2},
+  };
+  const int W = 640, H = 480;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    RECT frame = {0, 0, W, H};
+    AdjustWindowRect(&frame, c.style, c.lines > 0);
+    HWND w = MakeWindow("DorvakFrameTest", "frame", c.style, 30, 30, frame.right - frame.left,
+                        frame.bottom - frame.top);
+    ASSERT_NE(w, nullptr);
+    if (c.lines) {
+      // Entries are added until the bar takes the lines the case asks for.
+      HMENU menu = CreateMenu();
+      SetMenu(w, menu);
+      for (int i = 0; i < 40 && (i < 2 || (c.lines > 1 && MenuBarHeight(w) <= GetSystemMetrics(SM_CYMENU))); ++i) {
+        AppendMenuA(menu, MF_STRING, 100 + i, "Entry");
+        DrawMenuBar(w);
+      }
+      const int height = MenuBarHeight(w);
+      EXPECT_EQ(height > GetSystemMetrics(SM_CYMENU), c.lines > 1) << "bar height " << height;
+      EXPECT_LE(height, 2 * GetSystemMetrics(SM_CYMENU));
+    }
+    Pump();
+    SetMainWindow(w);
+    SetResizableWindow((c.style & WS_THICKFRAME) != 0);
+    SetClientSize(W, H, 0);
+    ApplyWindowFrame();
+    Pump();
+    RECT client;
+    GetClientRect(w, &client);
+    EXPECT_EQ(client.right, W);
+    EXPECT_EQ(client.bottom, H);
+    SetMainWindow(window);
+    DestroyWindow(w);
+    Pump();
+  }
+  SetResizableWindow(0);
+}
+
 TEST_F(Display, EnteringAndLeavingFullScreenThroughTheModeChain) {
   DisplayModes().frameWidth = 1024;
   DisplayModes().frameHeight = 768;
