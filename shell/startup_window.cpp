@@ -214,6 +214,10 @@ static void EditMenu(HWND window) {
   SetFullScreenScaleHook(SetFullScreenScaleType);
   SetFullScreenFit(-1);
   if (menu && IsProductMode()) DeleteMenuItems(menu, {40037});
+  // A deleted top-level entry can let a bar that wrapped into two lines fit in one, but
+  // the system measures the bar anew only when it is redrawn; the display set-up reads
+  // the window's frame to size it, so the bar must have its real height by then.
+  if (menu) DrawMenuBar(window);
   if (!IsLoadSaveDisabled()) {
     BuildFontCache();
     BuildFontCache2();

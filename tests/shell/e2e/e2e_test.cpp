@@ -143,8 +143,14 @@ TEST(EndToEnd, DemoFirstFrameClickSaveLoadAndEnd) {
   Shot first;
   ASSERT_TRUE(WaitForSteadyShot(e.window, 30000, &first, [](const Shot &s) { return SceneWithText(s, kCharaFirstX); }))
       << "the first scene never appeared whole";
-  ASSERT_GE(first.width, 640);
-  ASSERT_GE(first.height, 480);
+  // The client area is the configured 640 x 480 and the picture fills it: its first and
+  // last rows and columns are the background, no black border anywhere.
+  ASSERT_EQ(first.width, 640);
+  ASSERT_EQ(first.height, 480);
+  for (const POINT &p : {POINT{0, 0}, POINT{0, 479}, POINT{40, 479}})
+    EXPECT_EQ(first.At(p.x, p.y), kLeft) << "at " << p.x << "," << p.y;
+  for (const POINT &p : {POINT{639, 0}, POINT{639, 479}, POINT{600, 479}})
+    EXPECT_EQ(first.At(p.x, p.y), kRight) << "at " << p.x << "," << p.y;
   // The mask: the character's corners show the background, its head and body are drawn.
   const int x = kCharaFirstX, y = kCharaY;
   for (const POINT &p : {POINT{x + 1, y + 1}, POINT{x + kCharaW - 2, y + 1}, POINT{x + 1, y + kCharaH - 2},
