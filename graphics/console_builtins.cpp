@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "core/builtins/builtin_results.h"
 #include "core/interp/builtin_table.h"
 #include "core/interp/interp_hooks.h"
 #include "core/interp/script_error.h"
@@ -22,11 +23,6 @@
 #include "graphics/text_command.h"
 #include "graphics/text_state.h"
 
-static int Done(int32_t value = 0) {
-  PushInt(value);
-  return 0;
-}
-
 static TextStyle &Console() { return Text().console; }
 
 static int ConsoleSet(const BuiltinCall &c) {
@@ -41,7 +37,7 @@ static int ConsoleSet(const BuiltinCall &c) {
   s.startY = s.cursorY = ArgInt(c, 2);
   s.areaWidth = ArgInt(c, 3);
   s.areaHeight = ArgInt(c, 4);
-  return Done();
+  return PushedInt(0);
 }
 
 static void Command(char letter, const int32_t *values, int count, const char *tail = nullptr) {
@@ -59,26 +55,26 @@ static int ConsoleColor(const BuiltinCall &c) {
   Command('c', v, 2);
   Console().colour = v[0];  // also while a replay runs
   Console().edgeColour = v[1];
-  return Done();
+  return PushedInt(0);
 }
 
 static int ConsoleFont(const BuiltinCall &c) {
   const int32_t v[4] = {c.n > 1 ? ArgInt(c, 1) : -1, c.n > 2 ? ArgInt(c, 2) : -1, c.n > 3 ? ArgInt(c, 3) : -1,
                         c.n > 4 ? ArgInt(c, 4) : 0};
   Command('f', v, 4, ArgText(c, 0));
-  return Done();
+  return PushedInt(0);
 }
 
 static int ConsoleLocate(const BuiltinCall &c) {
   const int32_t v[2] = {ArgInt(c, 0), ArgInt(c, 1)};
   Command('l', v, 2);
-  return Done();
+  return PushedInt(0);
 }
 
 static int ConsoleLocateForce(const BuiltinCall &c) {
   Console().cursorX = ArgInt(c, 0);
   Console().cursorY = ArgInt(c, 1);
-  return Done();
+  return PushedInt(0);
 }
 
 // Self-cleaning built-ins: argument k from the top, then the arguments replaced by 0.
@@ -113,16 +109,16 @@ static void ConsoleOff(int32_t n, int discard) { ConsoleSwitch(n, discard, 0); }
 static void Replay(int32_t n, int discard) { ConsoleReplay(n, discard, 0); }
 static void Redraw(int32_t n, int discard) { ConsoleReplay(n, discard, 1); }
 
-static int IsOn(const BuiltinCall &) { return Done(Text().consoleOn); }
-static int NumHist(const BuiltinCall &) { return Done(HistCountPositions(HIST_PAGE)); }
-static int NumHistWipe(const BuiltinCall &) { return Done(HistCountPositions(HIST_CLICK)); }
-static int HistPos(const BuiltinCall &c) { return Done(HistClickPosition(ArgInt(c, 0))); }
+static int IsOn(const BuiltinCall &) { return PushedInt(Text().consoleOn); }
+static int NumHist(const BuiltinCall &) { return PushedInt(HistCountPositions(HIST_PAGE)); }
+static int NumHistWipe(const BuiltinCall &) { return PushedInt(HistCountPositions(HIST_CLICK)); }
+static int HistPos(const BuiltinCall &c) { return PushedInt(HistClickPosition(ArgInt(c, 0))); }
 
 static int Step(const BuiltinCall &c, int granularity, int back) {
   int32_t pos = ArgInt(c, 0);
-  if (back && (pos == -1 || pos == -2)) return Done(HistPrevPos(granularity == HIST_PAGE ? -1 : -2));
+  if (back && (pos == -1 || pos == -2)) return PushedInt(HistPrevPos(granularity == HIST_PAGE ? -1 : -2));
   SetHistGranularity(granularity);
-  return Done(back ? HistPrevPos(pos) : HistNextPos(pos));
+  return PushedInt(back ? HistPrevPos(pos) : HistNextPos(pos));
 }
 static int Prev(const BuiltinCall &c) { return Step(c, HIST_CLICK, 1); }
 static int Next(const BuiltinCall &c) { return Step(c, HIST_CLICK, 0); }
@@ -130,36 +126,36 @@ static int PrevWipe(const BuiltinCall &c) { return Step(c, HIST_PAGE, 1); }
 static int NextWipe(const BuiltinCall &c) { return Step(c, HIST_PAGE, 0); }
 static int DropLast(const BuiltinCall &) {
   HistDropLast();
-  return Done();
+  return PushedInt(0);
 }
 static int HistClearBuiltin(const BuiltinCall &) {
   HistClear();
-  return Done();
+  return PushedInt(0);
 }
 static int Suspend(const BuiltinCall &) {
   ++Text().suppress;
-  return Done();
+  return PushedInt(0);
 }
 static int Resume(const BuiltinCall &) {
   --Text().suppress;
-  return Done();
+  return PushedInt(0);
 }
 static int NoWaitOn(const BuiltinCall &) {
   Console().noWait = 1;
-  return Done();
+  return PushedInt(0);
 }
 static int NoWaitOff(const BuiltinCall &) {
   Console().noWait = 0;
-  return Done();
+  return PushedInt(0);
 }
-static int AbsX(const BuiltinCall &) { return Done(Console().cursorX); }
-static int AbsY(const BuiltinCall &) { return Done(Console().cursorY); }
-static int RelX(const BuiltinCall &) { return Done(int32_t(int64_t(Console().cursorX) - Console().startX)); }
-static int RelY(const BuiltinCall &) { return Done(int32_t(int64_t(Console().cursorY) - Console().startY)); }
-static int FontHeight(const BuiltinCall &) { return Done(Console().size); }
+static int AbsX(const BuiltinCall &) { return PushedInt(Console().cursorX); }
+static int AbsY(const BuiltinCall &) { return PushedInt(Console().cursorY); }
+static int RelX(const BuiltinCall &) { return PushedInt(int32_t(int64_t(Console().cursorX) - Console().startX)); }
+static int RelY(const BuiltinCall &) { return PushedInt(int32_t(int64_t(Console().cursorY) - Console().startY)); }
+static int FontHeight(const BuiltinCall &) { return PushedInt(Console().size); }
 static int SkipNewline(const BuiltinCall &) {
   Text().skipNewline = 1;
-  return Done();
+  return PushedInt(0);
 }
 static int LastMsg(const BuiltinCall &) {
   PushString(Text().firstText);
@@ -171,13 +167,13 @@ static int LastLineMsg(const BuiltinCall &) {
 }
 static int VoiceMale(const BuiltinCall &) {
   Text().male = 1;
-  return Done();
+  return PushedInt(0);
 }
 static int VoiceSkip(const BuiltinCall &) {
   Text().voiceSkip = 1;
-  return Done();
+  return PushedInt(0);
 }
-static int VoiceCount(const BuiltinCall &) { return Done(Text().voiceCount); }
+static int VoiceCount(const BuiltinCall &) { return PushedInt(Text().voiceCount); }
 
 // Record i of the voice lines, or null outside 0..19.
 static const VoiceLineRecord *VoiceLine(const BuiltinCall &c) {
@@ -196,11 +192,11 @@ static int VoiceFile2(const BuiltinCall &c) {
 }
 static int VoiceY(const BuiltinCall &c) {
   const VoiceLineRecord *v = VoiceLine(c);
-  return Done(v ? v->y : 0);
+  return PushedInt(v ? v->y : 0);
 }
 static int VoiceHeight(const BuiltinCall &c) {
   const VoiceLineRecord *v = VoiceLine(c);
-  return Done(v ? v->height : 0);
+  return PushedInt(v ? v->height : 0);
 }
 
 static const BuiltinEntry kConsoleBuiltins[] = {

@@ -3,6 +3,7 @@
 // first time a style is needed.
 #include "graphics/font_builtins.h"
 
+#include "core/builtins/builtin_results.h"
 #include "core/interp/builtin_table.h"
 #include "core/interp/interp_hooks.h"
 #include "core/interp/script_error.h"
@@ -15,11 +16,6 @@
 #include "graphics/glyph_cache.h"
 #include "graphics/page.h"
 
-static int Done() {
-  PushInt(0);
-  return 0;
-}
-
 // The current thread's style, a fresh default one when its stack is empty.
 static TextStyle *CurrentStyle() {
   ScriptThread *t = CurrentThread();
@@ -29,7 +25,7 @@ static TextStyle *CurrentStyle() {
 
 static int SetAntiUse(const BuiltinCall &call) {
   SetTextRenderMode(ArgInt(call, 0));
-  return Done();
+  return PushedInt(0);
 }
 
 static int LoadFont(const BuiltinCall &call) {
@@ -38,22 +34,22 @@ static int LoadFont(const BuiltinCall &call) {
   if (r == -1) ScriptError("load_font: ファイル名[%s]は使用できません", name);
   if (r == -2) ScriptError("load_font: ファイル[%s]が存在しません", name);
   if (r == -3) ScriptError("load_font: ファイル[%s]を追加できません", name);
-  return Done();
+  return PushedInt(0);
 }
 
 static int FontoutPush(const BuiltinCall &call) {
   PushThreadTextStyle(CurrentThread(), FontFrontBuffer());
-  return Done();
+  return PushedInt(0);
 }
 
 static int FontoutPop(const BuiltinCall &call) {
   PopThreadTextStyle(CurrentThread());
-  return Done();
+  return PushedInt(0);
 }
 
 static int FontoutLocate(const BuiltinCall &call) {
   TextStyle *s = CurrentStyle();
-  if (!s) return Done();
+  if (!s) return PushedInt(0);
   const int32_t handle = ArgInt(call, 0);
   const PageRecord *page = PageFromHandle(handle);
   if (!page) {
@@ -67,36 +63,36 @@ static int FontoutLocate(const BuiltinCall &call) {
   }
   s->cursorX = ArgInt(call, 1);
   s->cursorY = ArgInt(call, 2);
-  return Done();
+  return PushedInt(0);
 }
 
 static int FontoutColor(const BuiltinCall &call) {
   TextStyle *s = CurrentStyle();
-  if (!s) return Done();
+  if (!s) return PushedInt(0);
   s->colour = ArgInt(call, 0);
   s->edgeColour = call.n >= 2 ? ArgInt(call, 1) : -1;
-  return Done();
+  return PushedInt(0);
 }
 
 static int FontoutFont(const BuiltinCall &call) {
   TextStyle *s = CurrentStyle();
-  if (!s) return Done();
+  if (!s) return PushedInt(0);
   SetTextStyleFace(s, ArgText(call, 0));
   s->size = ClampTextSize(call.n >= 2 ? ArgInt(call, 1) : 20);
   if (call.n >= 3) s->width = ClampTextSize(ArgInt(call, 2));
   if (call.n >= 4) s->linePitch = ArgInt(call, 3);
   if (call.n >= 5) s->proportional = ArgInt(call, 4);
   RecomputeGlyphCacheMatch(s);
-  return Done();
+  return PushedInt(0);
 }
 
 static int Fontout(const BuiltinCall &call) {
   TextStyle *s = CurrentStyle();
-  if (!s) return Done();
+  if (!s) return PushedInt(0);
   PageRecord *page = PageFromHandle(s->page);
   if (!page || page->paletted) {
     ScriptError("fontout: 出力先ページが存在しません");
-    return Done();
+    return PushedInt(0);
   }
   const char *text = ArgText(call, 0);
   int32_t dy = 0;
@@ -113,12 +109,12 @@ static int Fontout(const BuiltinCall &call) {
   const int32_t drawn = DrawTextRun(s, page, text, nullptr, nullptr, 0);
   s->cursorY = y;
   s->cursorX = CursorAdd(s->cursorX, drawn);
-  return Done();
+  return PushedInt(0);
 }
 
 static int SetFontCache(const BuiltinCall &call) {
   OpenGlyphCache(ArgText(call, 0), ArgInt(call, 1), ArgInt(call, 2));
-  return Done();
+  return PushedInt(0);
 }
 
 static const BuiltinEntry kFontBuiltins[] = {

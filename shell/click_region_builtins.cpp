@@ -1,4 +1,5 @@
 // The click-region built-ins (areaevent_*) and the mouse position and button queries.
+#include "core/builtins/builtin_results.h"
 #include "core/interp/builtin_table.h"
 #include "core/interp/interp_hooks.h"
 #include "core/interp/script_error.h"
@@ -7,32 +8,27 @@
 #include "shell/click_regions.h"
 #include "shell/input_state.h"
 
-static int Result(int32_t v) {
-  PushInt(v);
-  return 0;
-}
-
-static int CurposX(const BuiltinCall &) { return Result(MouseGameX()); }
-static int CurposY(const BuiltinCall &) { return Result(MouseGameY()); }
+static int CurposX(const BuiltinCall &) { return PushedInt(MouseGameX()); }
+static int CurposY(const BuiltinCall &) { return PushedInt(MouseGameY()); }
 
 static int MouseButtonState(const BuiltinCall &) {
   static const struct { int code, bit; } kButtons[] = {{130, 1}, {131, 2}, {136, 4}, {33, 8}, {34, 16}};
   int32_t bits = 0;
   for (const auto &b : kButtons)
     if (KeyHeld(b.code)) bits |= b.bit;
-  return Result(bits);
+  return PushedInt(bits);
 }
 
 static int AreaeventReset(const BuiltinCall &) {
   ResetClickRegions();
-  return Result(0);
+  return PushedInt(0);
 }
 
 static int AreaeventSetOrigin(const BuiltinCall &c) {
   ScriptThread *t = CurrentThread();
   t->clickOriginX = ClampClickCoord(ArgInt(c, 0));
   t->clickOriginY = ClampClickCoord(ArgInt(c, 1));
-  return Result(0);
+  return PushedInt(0);
 }
 
 static int AreaeventSet(const BuiltinCall &c) {
@@ -50,13 +46,13 @@ static int AreaeventSet(const BuiltinCall &c) {
   r.depth = t->depth;
   if (!AddClickRegion(t, r) && ClickRegionCount(t) >= CLICK_REGION_LIMIT)
     ScriptError("areaevent_set : 領域は%d個までしか登録できません", int(CLICK_REGION_LIMIT));
-  return Result(0);
+  return PushedInt(0);
 }
 
 static int AreaeventSetDefault(const BuiltinCall &c) {
   CallFrame *f = CurrentFrame();
   for (int k = 0; k < 4; ++k) f->clickDefault[k] = uint32_t(ArgInt(c, k));
-  return Result(0);
+  return PushedInt(0);
 }
 
 static void AreaeventCheck(int32_t n, int discard) {

@@ -3,6 +3,7 @@
 // keyboard built-ins.
 #include <windows.h>
 
+#include "core/builtins/builtin_results.h"
 #include "core/interp/builtin_table.h"
 #include "core/interp/interp_hooks.h"
 #include "core/interp/script_stack.h"
@@ -212,30 +213,25 @@ void InstallInputHooks() {
   InitInput();
 }
 
-static int Result(int32_t v) {
-  PushInt(v);
-  return 0;
-}
-
 static int KeybdDisable(const BuiltinCall &) {
   int was = Input().keyboardCaptured;
   Input().keyboardCaptured = 1;
-  return Result(was ? 0 : 1);
+  return PushedInt(was ? 0 : 1);
 }
 static int KeybdEnable(const BuiltinCall &) {
   InitInput();
-  return Result(0);
+  return PushedInt(0);
 }
 static int GetAsyncKey(const BuiltinCall &c) {
   int32_t vk = ArgInt(c, 0);
   vk = vk < 0 ? 0 : vk > 127 ? 127 : vk;
-  return Result(int32_t(short(GetAsyncKeyState(vk))));
+  return PushedInt(int32_t(short(GetAsyncKeyState(vk))));
 }
-static int KeyEventCount(const BuiltinCall &) { return Result(Input().keyEvents); }
-static int GetCapsStat(const BuiltinCall &) { return Result(CapsOn()); }
+static int KeyEventCount(const BuiltinCall &) { return PushedInt(Input().keyEvents); }
+static int GetCapsStat(const BuiltinCall &) { return PushedInt(CapsOn()); }
 static int SetCapsStat(const BuiltinCall &c) {
   SetCapsLockState(ArgInt(c, 0));
-  return Result(0);
+  return PushedInt(0);
 }
 
 static constexpr BuiltinEntry kInputBuiltins[] = {

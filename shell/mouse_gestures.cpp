@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "core/builtins/builtin_results.h"
 #include "core/interp/builtin_table.h"
 #include "core/interp/script_clock.h"
 #include "core/interp/script_stack.h"
@@ -151,11 +152,6 @@ int EvaluateGestures(int32_t x, int32_t y, ScriptCallback *out) {
   return calls.count;
 }
 
-static int Result(int32_t v) {
-  PushInt(v);
-  return 0;
-}
-
 static uint32_t Hash(const BuiltinCall &c, int k) { return uint32_t(ArgInt(c, k)); }
 
 static int MouseCaptureInit(const BuiltinCall &c) {
@@ -166,17 +162,17 @@ static int MouseCaptureInit(const BuiltinCall &c) {
   g_host->cursor(&x, &y);
   StartGestures(x, y);
   g_host->attach();
-  return Result(0);
+  return PushedInt(0);
 }
 
 static int MouseCaptureEnd(const BuiltinCall &) {
   g_host->detach();
-  return Result(0);
+  return PushedInt(0);
 }
 
 static int SetButtonCallbacks(const BuiltinCall &c, int button) {
   for (int k = 0; k < GESTURE_CALLBACKS; ++k) g_gestures.callbacks[button][k] = Hash(c, k);
-  return Result(0);
+  return PushedInt(0);
 }
 static int SetCaptureLeft(const BuiltinCall &c) { return SetButtonCallbacks(c, GESTURE_LEFT); }
 static int SetCaptureRight(const BuiltinCall &c) { return SetButtonCallbacks(c, GESTURE_RIGHT); }

@@ -329,11 +329,9 @@ void DropPendingLoad() {
 }
 int LoadIsPending() { return g_pending != nullptr; }
 
-int PrepareLoadImage(const uint8_t *bytes, size_t size) {
-  uint8_t *data = static_cast<uint8_t *>(malloc(size ? size : 1));
-  if (!data) return -1;
-  memcpy(data, bytes, size);
-  if (!CheckSaveImage(data, size)) {
+// Keeps a whole file's bytes (owned from here on) as the pending load once they check.
+static int KeepCheckedImage(uint8_t *data, size_t size) {
+  if (!data || !CheckSaveImage(data, size)) {
     free(data);
     return -1;
   }
@@ -343,17 +341,16 @@ int PrepareLoadImage(const uint8_t *bytes, size_t size) {
   return 0;
 }
 
+int PrepareLoadImage(const uint8_t *bytes, size_t size) {
+  uint8_t *data = static_cast<uint8_t *>(malloc(size ? size : 1));
+  if (data) memcpy(data, bytes, size);
+  return KeepCheckedImage(data, size);
+}
+
 int PrepareLoad(const char *path) {
   size_t size = 0;
   uint8_t *data = ReadSaveFileBytes(path, kSaveFileLimit, &size);
-  if (!data || !CheckSaveImage(data, size)) {
-    free(data);
-    return -1;
-  }
-  DropPendingLoad();
-  g_pending = data;
-  g_pendingSize = size;
-  return 0;
+  return KeepCheckedImage(data, size);
 }
 
 const uint8_t *RestoredSoundRecord() { return g_restoredSound; }

@@ -1,5 +1,6 @@
 // The skip and auto built-ins: the mode switches, the choice flags, the status bits
 // and the disable counter.
+#include "core/builtins/builtin_results.h"
 #include "core/interp/builtin_table.h"
 #include "core/interp/interp_hooks.h"
 #include "core/interp/script_stack.h"
@@ -7,30 +8,25 @@
 
 enum { VK_CONTROL_KEY = 0x11 };
 
-static int Result(int32_t v) {
-  PushInt(v);
-  return 0;
-}
-
 static int Mode(int mode) {
   SetSkipMode(mode);
-  return Result(0);
+  return PushedInt(0);
 }
 
 static void RefreshMenus() { Hooks().shell.refreshMenuState(); }
 
-static int IsFastMode(const BuiltinCall &) { return Result(ShouldSkip()); }
+static int IsFastMode(const BuiltinCall &) { return PushedInt(ShouldSkip()); }
 static int SetFastMode(const BuiltinCall &) { return Mode(1); }
 static int SetFastModeAr(const BuiltinCall &) { return Mode(2); }
 static int SetAutoMode(const BuiltinCall &) { return Mode(3); }
 static int SetFastModeForce(const BuiltinCall &) { return Mode(4); }
 static int ResetFastMode(const BuiltinCall &) { return Mode(0); }
-static int IsFastModeSelect(const BuiltinCall &) { return Result(IsStickySkip()); }
+static int IsFastModeSelect(const BuiltinCall &) { return PushedInt(IsStickySkip()); }
 
 static int ResetFastModeSelect(const BuiltinCall &) {
   int32_t was = IsStickySkip();
   if (was) SetSkipMode(7);
-  return Result(was);
+  return PushedInt(was);
 }
 
 static int NextselSkip(const BuiltinCall &) {
@@ -38,7 +34,7 @@ static int NextselSkip(const BuiltinCall &) {
     Hooks().input.synthesizeSkipPress();
     SetSkipMode(6);
   }
-  return Result(0);
+  return PushedInt(0);
 }
 
 // Sets a choice flag, refreshes the menus and answers the flag's old value.
@@ -51,19 +47,19 @@ static int32_t SetChoice(int32_t *flag, int32_t on) {
 
 static int NextselEnable(const BuiltinCall &) {
   SetChoice(&Skip().nextChoice, 1);
-  return Result(0);
+  return PushedInt(0);
 }
-static int NextselDisable(const BuiltinCall &) { return Result(SetChoice(&Skip().nextChoice, 0)); }
+static int NextselDisable(const BuiltinCall &) { return PushedInt(SetChoice(&Skip().nextChoice, 0)); }
 static int PrevselEnable(const BuiltinCall &) {
   SetChoice(&Skip().prevChoice, 1);
-  return Result(0);
+  return PushedInt(0);
 }
-static int PrevselDisable(const BuiltinCall &) { return Result(SetChoice(&Skip().prevChoice, 0)); }
+static int PrevselDisable(const BuiltinCall &) { return PushedInt(SetChoice(&Skip().prevChoice, 0)); }
 
 static int GetFastStat(const BuiltinCall &) {
-  if (Hooks().input.keyHeld(VK_CONTROL_KEY)) return Result(0);
+  if (Hooks().input.keyHeld(VK_CONTROL_KEY)) return PushedInt(0);
   const SkipState &s = Skip();
-  return Result((s.forced ? 1 : 0) + 2 * (s.skipRead ? 1 : 0) + 4 * (s.autoPlay ? 1 : 0));
+  return PushedInt((s.forced ? 1 : 0) + 2 * (s.skipRead ? 1 : 0) + 4 * (s.autoPlay ? 1 : 0));
 }
 
 static int SetFastStat(const BuiltinCall &c) {
@@ -72,33 +68,33 @@ static int SetFastStat(const BuiltinCall &c) {
   s.forced = bits & 1;
   s.skipRead = (bits >> 1) & 1;
   s.autoPlay = (bits >> 2) & 1;
-  return Result(0);
+  return PushedInt(0);
 }
 
 static int AutoModeConfig(const BuiltinCall &c) {
   Skip().autoModeConfig = ArgInt(c, 0);
-  return Result(0);
+  return PushedInt(0);
 }
 
 static int FastModeConfig(const BuiltinCall &c) {
   SetFastModeAR(ArgInt(c, 0));
-  return Result(0);
+  return PushedInt(0);
 }
 
 static int FastModeDisable(const BuiltinCall &) {
   int32_t &count = Skip().disableCount;
   int32_t first = count == 0;
   if (count < 0x7FFFFFFF) ++count;
-  return Result(first);
+  return PushedInt(first);
 }
 
 static int FastModeEnable(const BuiltinCall &) {
   ResetSkipDisable();
-  return Result(0);
+  return PushedInt(0);
 }
 
-static int IsAutoMode(const BuiltinCall &) { return Result(IsCapsAutoOrAuto() ? 1 : 0); }
-static int IsReadLine(const BuiltinCall &) { return Result(IsLineRead() ? 1 : 0); }
+static int IsAutoMode(const BuiltinCall &) { return PushedInt(IsCapsAutoOrAuto() ? 1 : 0); }
+static int IsReadLine(const BuiltinCall &) { return PushedInt(IsLineRead() ? 1 : 0); }
 
 static constexpr BuiltinEntry kSkipBuiltins[] = {
     BUILTIN("is_fast_mode", "", IsFastMode),
